@@ -129,8 +129,7 @@ TEST(StartProcessTest, ALoggedServerIsFoundByItsIdentityAndStoppedPolitely) {
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
   EXPECT_EQ(RunningProcess::Open(started, &status), nullptr);
-  EXPECT_EQ(ReadFile(log),
-            "hello\noops\nstop request " + std::to_string(kPoliteStop) + "\n");
+  EXPECT_EQ(ReadFile(log), "hello\noops\nstop request " + std::to_string(kPoliteStop) + "\n");
 
   // The next start's output goes after it.
   ProcessIdentity again;
@@ -179,7 +178,8 @@ TEST(ChildProcessTest, TheParentSeesHowItsChildEnded) {
            {"exit=0", {}, 0},
            {"out=fine exit=7", {.signalled = false, .code = 7}, 7},
 #ifdef _WIN32
-           {"crash", {.signalled = false, .code = static_cast<int>(0xC0000005)},
+           {"crash",
+            {.signalled = false, .code = static_cast<int>(0xC0000005)},
             static_cast<int>(0xC0000005)},
 #else
            {"crash", {.signalled = true, .code = SIGSEGV}, 128 + SIGSEGV},

@@ -75,8 +75,8 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::string& a
 }
 
 ProgramRun RunProgramSignalledWhen(const std::filesystem::path& program,
-                                   const std::string& arguments,
-                                   const std::filesystem::path& ready, int signal_number) {
+                                   const std::string& arguments, const std::filesystem::path& ready,
+                                   int signal_number) {
   return RunToEnd(program, arguments, [&](pid_t pid) {
     if (WaitForFile(ready)) kill(pid, signal_number);
   });

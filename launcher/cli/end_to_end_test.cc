@@ -124,8 +124,9 @@ TEST(HostdeckCliEndToEndTest, AForegroundRunPassesTheServersOutputAndExitStatusT
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.exit_code, 9);
   EXPECT_TRUE(run.output.ends_with(" -port=7777\nserving\n")) << run.output;
-  EXPECT_TRUE(run.error.starts_with("complaining\nerror: The server exited with status 9: 1 "
-                                    "failures within 600 s"))
+  EXPECT_TRUE(
+      run.error.starts_with("complaining\nerror: The server exited with status 9: 1 "
+                            "failures within 600 s"))
       << run.error;
   EXPECT_EQ(testing_support::RecordedArgs(game.server()).substr(0, 7), "server\n");
 }

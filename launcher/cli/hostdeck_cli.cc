@@ -161,7 +161,6 @@ std::string PrintedCommandLine(const PreparedLaunch& launch, bool show_passwords
       ServerUrl(show_passwords ? launch.values : WithPasswordsMasked(launch.values)));
 }
 
-
 // The arguments of a command, taken by its handler.
 class Arguments {
  public:
@@ -408,8 +407,9 @@ class Run {
         return;
       }
       out_ << "stopped forcibly: the server "
-           << (asked.ok() ? "had not ended " + std::to_string(grace.count()) + " s after it was asked to"
-                          : std::string("could not be asked to end"))
+           << (asked.ok()
+                   ? "had not ended " + std::to_string(grace.count()) + " s after it was asked to"
+                   : std::string("could not be asked to end"))
            << '\n';
     }
     ForgetRecord();
@@ -450,9 +450,8 @@ class Run {
     RecordedServer recorded;
     if (!Find(&recorded)) return;
     if (recorded.process != nullptr) {
-      Fail("The server that hostdeck-cli started on " +
-           UtcTimeText(recorded.record->started_at) + " (process " +
-           std::to_string(recorded.record->process.pid) +
+      Fail("The server that hostdeck-cli started on " + UtcTimeText(recorded.record->started_at) +
+           " (process " + std::to_string(recorded.record->process.pid) +
            ") is still running. Stop it with \"hostdeck-cli stop\" first.");
       return;
     }
@@ -502,8 +501,8 @@ class Run {
     exit_code_ = kCliNotRunning;
     out_ << "not running";
     if (recorded.record) {
-      out_ << ": the server started on " << UtcTimeText(recorded.record->started_at)
-           << " (process " << recorded.record->process.pid << ") has ended";
+      out_ << ": the server started on " << UtcTimeText(recorded.record->started_at) << " (process "
+           << recorded.record->process.pid << ") has ended";
       ForgetRecord();
     }
     out_ << '\n';
@@ -536,8 +535,8 @@ constexpr Command kCommands[] = {
      "Chooses an official map by its display name, or an unofficial map file from the game's\n"
      "maps/list folder, as the map dialog's OK does; then saves.",
      &Run::Map},
-    {"mode", SettingsUse::kChange, "mode NAME", "Chooses a game mode listed by \"modes\", then saves.",
-     &Run::Mode},
+    {"mode", SettingsUse::kChange, "mode NAME",
+     "Chooses a game mode listed by \"modes\", then saves.", &Run::Mode},
     {"path", SettingsUse::kChange, "path FOLDER",
      "Sets the game folder, as the game folder dialog's OK does: it must hold system/zarn.exe\n"
      "and server/ucc.exe.",
@@ -617,7 +616,8 @@ int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& s
     if (command == nullptr) {
       PrintUsage(out);
     } else {
-      out << "usage: hostdeck-cli " << command->synopsis << "\n\n" << command->description << "\n\n";
+      out << "usage: hostdeck-cli " << command->synopsis << "\n\n"
+          << command->description << "\n\n";
       PrintExitCodes(out);
     }
     return kCliOk;

@@ -520,8 +520,8 @@ TEST_F(HostdeckCliTest, AnEndedServerOrAnIdGivenToAnotherProcessIsNotRunning) {
   testing_support::InstallRecordArgs(program);
   testing_support::WriteFile(program + ".plan", "ready wait\n");
   platform::ProcessIdentity live;
-  ASSERT_TRUE(platform::StartProcess(program, "", other.str() + platform::NativeRelativePath("\\log"),
-                                     &live)
+  ASSERT_TRUE(platform::StartProcess(program, "",
+                                     other.str() + platform::NativeRelativePath("\\log"), &live)
                   .ok());
   ASSERT_TRUE(testing_support::WaitForFile(program + ".ready"));
   ASSERT_TRUE(WriteServerRecord({.process = {.pid = live.pid, .start = live.start + "1"},
@@ -538,7 +538,8 @@ TEST_F(HostdeckCliTest, AnEndedServerOrAnIdGivenToAnotherProcessIsNotRunning) {
                   .ok());
   EXPECT_EQ(Run({"stop", "--grace", "0"}).exit_code, kCliNotRunning);
   platform::Status status;
-  std::unique_ptr<platform::RunningProcess> untouched = platform::RunningProcess::Open(live, &status);
+  std::unique_ptr<platform::RunningProcess> untouched =
+      platform::RunningProcess::Open(live, &status);
   ASSERT_NE(untouched, nullptr) << "stop ended another program";
   EXPECT_TRUE(untouched->Kill().ok());
 }
@@ -585,8 +586,8 @@ TEST_F(HostdeckCliTest, AForegroundRunRestartsAFailingServerUntilTheCap) {
     CountingClock clock([&] {
       std::unique_ptr<platform::SettingsStore> other = platform::SettingsStore::ForCurrentUser();
       platform::Status status;
-      bool unlocked = other->LockForUpdate(kApplication, std::chrono::milliseconds(0), &status) !=
-                      nullptr;
+      bool unlocked =
+          other->LockForUpdate(kApplication, std::chrono::milliseconds(0), &status) != nullptr;
       seen_in_pause.push_back(other->Read(kApplication, kSection, "txtAccountName", "") +
                               (unlocked ? "" : " locked"));
     });
@@ -594,8 +595,8 @@ TEST_F(HostdeckCliTest, AForegroundRunRestartsAFailingServerUntilTheCap) {
                                      "txtAccountPassword=pw", "--foreground"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     std::ostringstream out, err;
-    int exit_status = RunHostdeckCli(args, *store_, platform::OwnFolder(), out, err,
-                                     kSettingsWait, &clock);
+    int exit_status =
+        RunHostdeckCli(args, *store_, platform::OwnFolder(), out, err, kSettingsWait, &clock);
     EXPECT_EQ(exit_status, c.exit_status) << c.plan << err.str();
     EXPECT_EQ(ServerFile(".starts"), [&] {
       std::string lines;

@@ -44,8 +44,7 @@ int RunInForeground(ForegroundServer& server, const RestartPolicy& policy, Resta
     }
     std::chrono::seconds pause = PauseBefore(count);
     err << "warning: The server " << HowItEnded(end) << " (failure " << count << " of "
-        << policy.max_failures << within << "); starting it again in " << pause.count()
-        << " s.\n";
+        << policy.max_failures << within << "); starting it again in " << pause.count() << " s.\n";
     clock.Pause(pause);
     if (server.stop_asked()) return status;
     platform::Status started = server.StartAgain();

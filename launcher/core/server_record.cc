@@ -25,10 +25,9 @@ bool ParseNumber(std::string_view text, std::int64_t* number) {
 }  // namespace
 
 std::string FormatServerRecord(const ServerRecord& record) {
-  return std::string(kKeys[0]) + std::to_string(record.process.pid) + "\n" +
-         std::string(kKeys[1]) + record.process.start + "\n" + std::string(kKeys[2]) +
-         std::to_string(record.started_at) + "\n" + std::string(kKeys[3]) + record.command_line +
-         "\n";
+  return std::string(kKeys[0]) + std::to_string(record.process.pid) + "\n" + std::string(kKeys[1]) +
+         record.process.start + "\n" + std::string(kKeys[2]) + std::to_string(record.started_at) +
+         "\n" + std::string(kKeys[3]) + record.command_line + "\n";
 }
 
 std::optional<ServerRecord> ParseServerRecord(std::string_view text) {

@@ -7,7 +7,8 @@ namespace {
 
 TEST(ServerRecordTest, ARecordReadsBackAsWritten) {
   for (const ServerRecord& record : std::vector<ServerRecord>{
-           {{.pid = 4242, .start = "6f1c-77/123456"}, 1714564800,
+           {{.pid = 4242, .start = "6f1c-77/123456"},
+            1714564800,
             "\"/srv/ZARN/system/ucc.exe\" server DM_Amos.unr?AdminPassword=*** -port=7777"},
            {{.pid = 1, .start = "x"}, 0, ""},
            // Whatever a game folder's name holds comes back, "=" and a line end too.

@@ -48,8 +48,8 @@ std::string ReadLine(const std::string& path) {
 
 }  // namespace
 
-Status Spawn(const std::string& executable, std::string_view arguments,
-             const SpawnOptions& options, pid_t* pid) {
+Status Spawn(const std::string& executable, std::string_view arguments, const SpawnOptions& options,
+             pid_t* pid) {
   std::string program = ResolvePath(executable);
   std::vector<std::string> args = {program};
   for (std::string& arg : SplitArguments(arguments)) args.push_back(std::move(arg));
@@ -111,7 +111,8 @@ Status IdentifyProcess(pid_t pid, ProcessIdentity* identity) {
     start = end + 1;
   }
   // fields[0] is the state (field 3 of the line), fields[19] the start time.
-  if (fields.size() < 20) return Status::Error("Cannot read /proc/" + std::to_string(pid) + "/stat");
+  if (fields.size() < 20)
+    return Status::Error("Cannot read /proc/" + std::to_string(pid) + "/stat");
   if (fields[0] == "Z" || fields[0] == "X") {
     return Status::Error("Process " + std::to_string(pid) + " has ended.");
   }
@@ -128,8 +129,8 @@ Status StartProcess(const std::string& executable, std::string_view arguments) {
 Status StartProcess(const std::string& executable, std::string_view arguments,
                     const std::string& output_file, ProcessIdentity* started) {
   pid_t pid;
-  Status status = Spawn(executable, arguments, {.own_session = true, .output_file = output_file},
-                        &pid);
+  Status status =
+      Spawn(executable, arguments, {.own_session = true, .output_file = output_file}, &pid);
   if (!status.ok()) return status;
   // A program that has already ended gets no start, so it is never found running.
   if (!IdentifyProcess(pid, started).ok()) {

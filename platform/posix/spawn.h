@@ -19,8 +19,8 @@ struct SpawnOptions {
 // Starts `executable` with the arguments of `arguments` as process.h says
 // (found whatever its case, through `wine` for a Windows program), with
 // default signal handling and no blocked signals. *pid is the child.
-Status Spawn(const std::string& executable, std::string_view arguments,
-             const SpawnOptions& options, pid_t* pid);
+Status Spawn(const std::string& executable, std::string_view arguments, const SpawnOptions& options,
+             pid_t* pid);
 
 // The identity of the running process `pid`; failed when there is none, or it
 // has ended and waits to be reaped.

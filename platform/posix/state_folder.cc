@@ -16,7 +16,8 @@ std::string StateFolder(std::string_view application, Status* status) {
   } else if (const char* home = std::getenv("HOME"); home && *home) {
     base = std::string(home) + "/.local/state";
   } else {
-    *status = Status::Error("Cannot find the state folder: neither XDG_STATE_HOME nor HOME is set.");
+    *status =
+        Status::Error("Cannot find the state folder: neither XDG_STATE_HOME nor HOME is set.");
     return {};
   }
   std::string folder = base + "/" + std::string(application);

@@ -76,9 +76,8 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
                                                      Status* status) {
   *status = Status::Ok();
   if (identity.pid <= 0 || identity.start.empty()) return nullptr;
-  HANDLE process =
-      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
-                  static_cast<DWORD>(identity.pid));
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
+                               FALSE, static_cast<DWORD>(identity.pid));
   if (process == nullptr) {
     DWORD error = GetLastError();
     // No such process; anything else is a process we may not touch.
@@ -88,8 +87,8 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
     return nullptr;
   }
   ProcessIdentity now;
-  if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0 ||
-      !IdentifyProcess(process, &now).ok() || now != identity) {
+  if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0 || !IdentifyProcess(process, &now).ok() ||
+      now != identity) {
     CloseHandle(process);
     return nullptr;
   }

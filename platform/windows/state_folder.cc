@@ -11,8 +11,8 @@ std::string StateFolder(std::string_view application, Status* status) {
   char local[MAX_PATH];
   DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", local, MAX_PATH);
   if ((length == 0 || length >= MAX_PATH) &&
-      FAILED(SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0,
-                              local))) {
+      FAILED(
+          SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, local))) {
     *status = Status::Error("Cannot find the local application data folder.");
     return {};
   }

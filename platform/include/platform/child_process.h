@@ -20,9 +20,7 @@ struct ProcessEnd {
 
 // The exit status a shell reports for a process that ended so: its own exit
 // status, or 128 and the signal's number.
-inline int ExitStatusOf(const ProcessEnd& end) {
-  return end.signalled ? 128 + end.code : end.code;
-}
+inline int ExitStatusOf(const ProcessEnd& end) { return end.signalled ? 128 + end.code : end.code; }
 
 class ChildProcess {
  public:

@@ -35,8 +35,8 @@ bool RunProgramKilledAfter(const std::filesystem::path& program, const std::stri
 // exists (a program it started made it), and waits for its end as RunProgram
 // does.
 ProgramRun RunProgramSignalledWhen(const std::filesystem::path& program,
-                                   const std::string& arguments,
-                                   const std::filesystem::path& ready, int signal_number);
+                                   const std::string& arguments, const std::filesystem::path& ready,
+                                   int signal_number);
 #endif
 
 }  // namespace testing_support
