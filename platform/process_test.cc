@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #endif
 
@@ -22,6 +24,7 @@ namespace {
 
 using testing_support::InstallRecordArgs;
 using testing_support::ReadFile;
+using testing_support::ReadText;
 using testing_support::RecordedArgs;
 using testing_support::TempDir;
 
@@ -129,17 +132,17 @@ TEST(StartProcessTest, ALoggedServerIsFoundByItsIdentityAndStoppedPolitely) {
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
   EXPECT_EQ(RunningProcess::Open(started, &status), nullptr);
-  EXPECT_EQ(ReadFile(log), "hello\noops\nstop request " + std::to_string(kPoliteStop) + "\n");
+  EXPECT_EQ(ReadText(log), "hello\noops\nstop request " + std::to_string(kPoliteStop) + "\n");
 
   // The next start's output goes after it.
   ProcessIdentity again;
   ASSERT_TRUE(StartProcess(server, "", log, &again).ok());
   EXPECT_NE(again, started);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (ReadFile(log).size() < 30 && std::chrono::steady_clock::now() < deadline) {
+  while (!ReadText(log).ends_with("\nagain\n") && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  EXPECT_TRUE(ReadFile(log).ends_with("\nagain\n")) << ReadFile(log);
+  EXPECT_TRUE(ReadText(log).ends_with("\nagain\n")) << ReadText(log);
 }
 
 TEST(StartProcessTest, ALoggedStartThatCannotOpenItsLogStartsNothing) {
@@ -198,7 +201,11 @@ TEST(ChildProcessTest, TheParentSeesHowItsChildEnded) {
     EXPECT_EQ(child->Wait().code, end.code);
     EXPECT_EQ(RecordedArgs(server), "server\na b\n-port=7777\n");
 #ifdef _WIN32
-    EXPECT_NE(ReadFile(server + ".console"), "1") << "shares our console";
+    // Without a console of ours (Wine under a test runner) it gets one of its own.
+    DWORD ours[8];
+    if (GetConsoleProcessList(ours, 8) > 0) {
+      EXPECT_NE(ReadFile(server + ".console"), "1") << "a console of its own";
+    }
 #endif
   }
   Status status;

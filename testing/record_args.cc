@@ -7,7 +7,7 @@
 //   out=TEXT, err=TEXT  print TEXT and a line end on standard output / error
 //   sleep=MS            sleep
 //   exit=N              end with exit status N
-//   crash               end by SIGSEGV; an access violation on Windows
+//   crash               end by SIGSEGV; on Windows with an access violation's code
 //   catch               from now on note a stop request (SIGTERM, SIGINT,
 //                       SIGHUP; Ctrl+C, Ctrl+Break, the console's close)
 //                       instead of ending on it
@@ -66,7 +66,7 @@ std::string PlanLine(const std::string& self) {
   std::ifstream starts_in(self + ".starts");
   size_t starts = 0;
   for (std::string line; std::getline(starts_in, line);) ++starts;
-  std::ofstream(self + ".starts", std::ios::app) << "started\n";
+  std::ofstream(self + ".starts", std::ios::app | std::ios::binary) << "started\n";
   if (lines.empty()) return {};
   return lines[std::min(starts, lines.size() - 1)];
 }
@@ -79,8 +79,10 @@ BOOL WINAPI OnStopEvent(DWORD event) {
 BOOL WINAPI IgnoreStopEvent(DWORD) { return TRUE; }
 void Catch() { SetConsoleCtrlHandler(OnStopEvent, TRUE); }
 void Ignore() { SetConsoleCtrlHandler(IgnoreStopEvent, TRUE); }
+// Ends as an access violation ends a program, without the crash dialog or
+// debugger that Wine would start for a real one.
 [[noreturn]] void Crash() {
-  RaiseException(EXCEPTION_ACCESS_VIOLATION, EXCEPTION_NONCONTINUABLE, 0, nullptr);
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(EXCEPTION_ACCESS_VIOLATION));
   std::abort();
 }
 int OwnId() { return static_cast<int>(GetCurrentProcessId()); }

@@ -49,11 +49,11 @@ class HostdeckCliTest : public ::testing::Test {
     testing_support::WriteFile(game_.server().string() + ".plan", plan);
   }
   std::string ServerFile(std::string_view suffix) const {
-    return testing_support::ReadFile(game_.server().string() + std::string(suffix));
+    return testing_support::ReadText(game_.server().string() + std::string(suffix));
   }
   std::string StateFileText(std::string_view name) const {
     platform::Status status;
-    return testing_support::ReadFile(StateFile(name, &status));
+    return testing_support::ReadText(StateFile(name, &status));
   }
 
   testing_support::SettingsSandbox sandbox_{"LaunchdeckByKestrin"};
