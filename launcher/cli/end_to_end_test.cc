@@ -11,6 +11,7 @@
 #include "core/game_folder.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/running_process.h"
 #include "test_support/sample_game.h"
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
@@ -129,6 +130,41 @@ TEST(HostdeckCliEndToEndTest, AForegroundRunPassesTheServersOutputAndExitStatusT
                             "failures within 600 s"))
       << run.error;
   EXPECT_EQ(testing_support::RecordedArgs(game.server()).substr(0, 7), "server\n");
+}
+
+// The operator's polite stop (SIGTERM; on Windows Ctrl+C in the console that
+// hostdeck-cli and the server share) reaches the server, and the run ends
+// without a restart.
+TEST(HostdeckCliEndToEndTest, AForegroundRunPassesAPoliteStopOn) {
+  testing_support::SettingsSandbox sandbox("LaunchdeckByKestrin");
+  SampleGame game;
+  ExpectDone(Cli({"path", game.folder()}));
+  ExpectDone(Cli({"map", "FBI"}));
+  std::string server = game.server().string();
+  testing_support::WriteFile(server + ".plan", "catch out=up ready wait exit=0\n");
+  testing_support::TempDir logs;
+  std::string log = (logs.path() / "output").string();
+  platform::ProcessIdentity cli;
+  ASSERT_TRUE(platform::StartProcess(
+                  HOSTDECK_CLI_PROGRAM,
+                  platform::JoinArguments({"launch", "txtAccountName=op", "txtAccountPassword=pw",
+                                           "--foreground", "--restart", "on-failure"}),
+                  log, &cli)
+                  .ok());
+  ASSERT_TRUE(testing_support::WaitForFile(server + ".ready"));
+  platform::Status status;
+  std::unique_ptr<platform::RunningProcess> running = platform::RunningProcess::Open(cli, &status);
+  ASSERT_NE(running, nullptr) << status.message();
+  status = running->AskToStop();
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
+#ifdef _WIN32
+  EXPECT_TRUE(testing_support::ReadText(log).ends_with(" -port=7777\nup\nstop request 1\n"))
+#else
+  EXPECT_TRUE(testing_support::ReadText(log).ends_with(" -port=7777\nup\nstop request 15\n"))
+#endif
+      << testing_support::ReadText(log);
+  EXPECT_EQ(testing_support::ReadText(server + ".starts"), "started\n");
 }
 
 #ifndef _WIN32
