@@ -165,7 +165,7 @@ TEST(RunningProcessTest, AServerThatIgnoresThePoliteRequestIsEndedForcibly) {
   Status status;
   std::unique_ptr<RunningProcess> running = RunningProcess::Open(started, &status);
   ASSERT_NE(running, nullptr) << status.message();
-  running->AskToStop().ok();  // may fail on Windows: nothing listens
+  ASSERT_TRUE(running->AskToStop().ok());
   EXPECT_FALSE(running->WaitForEnd(std::chrono::milliseconds(300)));
   ASSERT_TRUE(running->Kill().ok());
   EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
