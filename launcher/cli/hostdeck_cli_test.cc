@@ -51,6 +51,16 @@ class HostdeckCliTest : public ::testing::Test {
   std::string ServerFile(std::string_view suffix) const {
     return testing_support::ReadText(game_.server().string() + std::string(suffix));
   }
+  // Waits until the server that a launch recorded has ended (a stand-in
+  // whose plan is to end); the last "status".
+  Result WaitUntilNotRunning() {
+    Result status;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      status = Run({"status"});
+    } while (status.exit_code == kCliOk && std::chrono::steady_clock::now() < deadline);
+    return status;
+  }
   std::string StateFileText(std::string_view name) const {
     platform::Status status;
     return testing_support::ReadText(StateFile(name, &status));
@@ -254,6 +264,7 @@ TEST_F(HostdeckCliTest, LaunchExitsWithOneMeaningPerCode) {
     EXPECT_EQ(result.out.empty(), !c.started) << c.name;
     if (c.started) {
       EXPECT_NE(testing_support::RecordedArgs(game_.server()), "(not started)") << c.name;
+      EXPECT_EQ(WaitUntilNotRunning().exit_code, kCliNotRunning) << "one at a time";
     } else {
       EXPECT_FALSE(std::filesystem::exists(record)) << c.name;
     }
@@ -505,11 +516,7 @@ TEST_F(HostdeckCliTest, StopEndsAServerForciblyThatIgnoresTheRequest) {
 TEST_F(HostdeckCliTest, AnEndedServerOrAnIdGivenToAnotherProcessIsNotRunning) {
   PlanServer("exit=0\n");
   ASSERT_EQ(Run({"launch", "txtAccountName=op", "txtAccountPassword=pw"}).exit_code, kCliOk);
-  Result ended;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  do {
-    ended = Run({"status"});
-  } while (ended.exit_code == kCliOk && std::chrono::steady_clock::now() < deadline);
+  Result ended = WaitUntilNotRunning();
   EXPECT_EQ(ended.exit_code, kCliNotRunning);
   EXPECT_TRUE(ended.out.starts_with("not running: the server started on ")) << ended.out;
   EXPECT_TRUE(ended.out.ends_with(") has ended\n")) << ended.out;

@@ -1,5 +1,6 @@
 #include "core/main_window.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "core/field_checks.h"

@@ -55,9 +55,10 @@ class MainWindow {
   void Form_Load();
 
   // The launch up to the save: every check in its order (the last one: the
-  // port can be bound), the first failing one reporting; fills the launch values. Control texts
-  // that a step tidies (the sabotage map, the title, a time of "00") keep their new texts even when
-  // a later step refuses. Saves and starts nothing.
+  // port can be bound), the first failing one reporting; fills the launch
+  // values. Control texts that a step tidies (the sabotage map, the title, a
+  // time of "00") keep their new texts even when a later step refuses. Saves
+  // and starts nothing.
   std::optional<PreparedLaunch> PrepareLaunch();
 
   // "Launch server": PrepareLaunch, then save and start the server. Once the

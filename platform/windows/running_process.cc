@@ -19,6 +19,11 @@ void BackToOurConsole(bool output_was_console, bool error_was_console) {
 
 bool IsConsole(DWORD which) { return GetFileType(GetStdHandle(which)) == FILE_TYPE_CHAR; }
 
+// Our own share of the Ctrl+C we press in another console. A handler rather
+// than SetConsoleCtrlHandler(nullptr, TRUE): that flag is inherited, and a
+// server we started later would ignore the Ctrl+C meant for it.
+BOOL WINAPI SwallowCtrlC(DWORD event) { return event == CTRL_C_EVENT; }
+
 // The open handle keeps naming the process it was opened for, whatever later
 // process gets its id.
 class WindowsRunningProcess final : public RunningProcess {
@@ -41,8 +46,8 @@ class WindowsRunningProcess final : public RunningProcess {
       BackToOurConsole(output_was_console, error_was_console);
       return failed;
     }
-    SetConsoleCtrlHandler(nullptr, TRUE);
-    bool sent = GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    static const bool swallowing = SetConsoleCtrlHandler(SwallowCtrlC, TRUE);
+    bool sent = swallowing && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
     DWORD error = GetLastError();
     FreeConsole();
     BackToOurConsole(output_was_console, error_was_console);
