@@ -434,13 +434,11 @@ class Run {
     if (!ui_.refused()) window_.cmdExit_Click();
   }
 
-  // Prints the command line of a launch that started; notes a launch that did
-  // one of saving and starting.
-  void Finish(const LaunchOutcome& outcome, bool show_passwords) {
+  // Notes a launch that did one of saving and starting.
+  void Finish(const LaunchOutcome& outcome) {
     if (outcome.checked && outcome.started.has_value() != outcome.saved.ok()) {
       exit_code_ = outcome.started ? kCliStartedNotSaved : kCliSavedNotStarted;
     }
-    if (outcome.started) out_ << PrintedCommandLine(*outcome.started, show_passwords) << '\n';
   }
 
   // Detached, its output in server.log, recorded for status and stop. A
@@ -465,8 +463,9 @@ class Run {
     LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
       return StartServer(launch.game_folder, ServerUrl(launch.values), log, &started);
     });
-    Finish(outcome, show_passwords);
+    Finish(outcome);
     if (!outcome.started) return;
+    out_ << PrintedCommandLine(*outcome.started, show_passwords) << '\n';
     auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     status = WriteServerRecord({.process = started,
                                 .started_at = now.time_since_epoch().count(),
@@ -480,13 +479,15 @@ class Run {
   void LaunchInForeground(const RestartPolicy& policy, bool show_passwords) {
     std::unique_ptr<platform::StopRequests> requests = platform::StopRequests::Catch();
     ChildServer server(*requests);
-    LaunchOutcome outcome = window_.cmdLaunch_Click(
-        [&server](const PreparedLaunch& launch) { return server.Start(launch); });
-    Finish(outcome, show_passwords);
+    // Printed before the server prints anything into the same log.
+    LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
+      out_ << PrintedCommandLine(launch, show_passwords) << std::endl;
+      return server.Start(launch);
+    });
+    Finish(outcome);
     if (!outcome.started) return;
     // The settings are saved; a run of months must not keep them locked.
     lock_.reset();
-    out_.flush();
     SystemClock system_clock(*requests);
     exit_code_ = RunInForeground(server, policy, clock_ ? *clock_ : system_clock, err_);
   }
