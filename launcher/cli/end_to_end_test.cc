@@ -112,14 +112,25 @@ TEST(HostdeckCliEndToEndTest, TwoSetsAtOnceLoseNoUpdate) {
   EXPECT_EQ(lost, 0) << "of " << rounds << " rounds";
 }
 
-// A supervisor's view: the server's output in ours, its exit status as ours.
-TEST(HostdeckCliEndToEndTest, AForegroundRunPassesTheServersOutputAndExitStatusThrough) {
-  testing_support::SettingsSandbox sandbox("LaunchdeckByKestrin");
+// A game whose stand-in server follows a plan (see record_args.cc), chosen
+// and with a map, for foreground runs.
+class HostdeckCliForegroundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ExpectDone(Cli({"path", game.folder()}));
+    ExpectDone(Cli({"map", "FBI"}));
+  }
+  void Plan(const std::string& plan) const {
+    testing_support::WriteFile(game.server().string() + ".plan", plan);
+  }
+
+  testing_support::SettingsSandbox sandbox{"LaunchdeckByKestrin"};
   SampleGame game;
-  ExpectDone(Cli({"path", game.folder()}));
-  ExpectDone(Cli({"map", "FBI"}));
-  testing_support::WriteFile(game.server().string() + ".plan",
-                             "out=serving err=complaining exit=9\n");
+};
+
+// A supervisor's view: the server's output in ours, its exit status as ours.
+TEST_F(HostdeckCliForegroundTest, PassesTheServersOutputAndExitStatusThrough) {
+  Plan("out=serving err=complaining exit=9\n");
   ProgramRun run = Cli({"launch", "txtAccountName=op", "txtAccountPassword=pw", "--foreground",
                         "--restart", "on-failure", "--max-failures", "1"});
   EXPECT_TRUE(run.ended);
@@ -135,13 +146,9 @@ TEST(HostdeckCliEndToEndTest, AForegroundRunPassesTheServersOutputAndExitStatusT
 // The operator's polite stop (SIGTERM; on Windows Ctrl+C in the console that
 // hostdeck-cli and the server share) reaches the server, and the run ends
 // without a restart.
-TEST(HostdeckCliEndToEndTest, AForegroundRunPassesAPoliteStopOn) {
-  testing_support::SettingsSandbox sandbox("LaunchdeckByKestrin");
-  SampleGame game;
-  ExpectDone(Cli({"path", game.folder()}));
-  ExpectDone(Cli({"map", "FBI"}));
+TEST_F(HostdeckCliForegroundTest, PassesAPoliteStopOn) {
   std::string server = game.server().string();
-  testing_support::WriteFile(server + ".plan", "catch out=up ready wait exit=0\n");
+  Plan("catch out=up ready wait exit=0\n");
   testing_support::TempDir logs;
   std::string log = (logs.path() / "output").string();
   platform::ProcessIdentity cli;
@@ -170,11 +177,7 @@ TEST(HostdeckCliEndToEndTest, AForegroundRunPassesAPoliteStopOn) {
 #ifndef _WIN32
 // SIGTERM from a supervisor, SIGINT and SIGHUP as kill sends them; the run ends
 // without a restart. A server that does not catch the signal ends on it.
-TEST(HostdeckCliEndToEndTest, AForegroundRunPassesStopSignalsOnAndRestartsNothing) {
-  testing_support::SettingsSandbox sandbox("LaunchdeckByKestrin");
-  SampleGame game;
-  ExpectDone(Cli({"path", game.folder()}));
-  ExpectDone(Cli({"map", "FBI"}));
+TEST_F(HostdeckCliForegroundTest, PassesStopSignalsOnAndRestartsNothing) {
   std::string server = game.server().string();
   struct Case {
     std::string plan;
@@ -188,7 +191,7 @@ TEST(HostdeckCliEndToEndTest, AForegroundRunPassesStopSignalsOnAndRestartsNothin
            {"catch ready wait exit=0", SIGHUP, 0, "stop request 1\n"},
            {"ready sleep=60000", SIGTERM, 128 + SIGTERM, " -port=7777\n"},
        }) {
-    testing_support::WriteFile(server + ".plan", c.plan + "\n");
+    Plan(c.plan + "\n");
     std::filesystem::remove(server + ".ready");
     std::filesystem::remove(server + ".starts");
     ProgramRun run = testing_support::RunProgramSignalledWhen(
