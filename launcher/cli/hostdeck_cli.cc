@@ -550,8 +550,8 @@ constexpr Command kCommands[] = {
      &Run::Modes},
     {"launch", SettingsUse::kChange,
      "launch [KEY=VALUE...] [--dry-run] [--show-passwords]\n"
-     "                    [--foreground [--restart on-failure [--max-failures N]\n"
-     "                                  [--failure-window SECONDS]]]",
+     "                      [--foreground [--restart on-failure [--max-failures N]\n"
+     "                                    [--failure-window SECONDS]]]",
      "Types the given values, runs every check (the last one: the server's UDP port can be\n"
      "bound here), saves, starts the dedicated server and prints its command line.\n"
      "--dry-run checks, the port too, and prints without saving or starting anything.\n"
