@@ -1,7 +1,31 @@
 // A stand-in for the programs that the tools start (the dedicated server, the
-// game, the map manager): it records how it was started beside itself and ends.
+// game, the map manager): it records how it was started beside itself and,
+// unless told otherwise, ends.
+//
+// It is told otherwise by <own path>.plan, one line for each start (the last
+// line for every later one), whose words it carries out in order:
+//   out=TEXT, err=TEXT  print TEXT and a line end on standard output / error
+//   sleep=MS            sleep
+//   exit=N              end with exit status N
+//   crash               end by SIGSEGV; on Windows with an access violation's code
+//   catch               from now on note a stop request (SIGTERM, SIGINT,
+//                       SIGHUP; Ctrl+C, Ctrl+Break, the console's close)
+//                       instead of ending on it
+//   ignore              from now on ignore stop requests
+//   ready               write <own path>.ready, once the words before are done
+//   wait                wait for a caught stop request, then print
+//                       "stop request N" (N the signal or event number)
+// Each start also adds a line to <own path>.starts.
+#include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,6 +34,8 @@
 #endif
 
 namespace {
+
+std::atomic<int> stop_request{0};
 
 // Written under a temporary name and renamed, so a reader never sees half a record.
 void WriteRecord(const std::string& path, const std::string& content) {
@@ -32,6 +58,83 @@ std::string OwnPath() {
   return std::string(path, static_cast<size_t>(length));
 }
 
+// This start's line of the plan, counting the starts so far; empty without a plan.
+std::string PlanLine(const std::string& self) {
+  std::ifstream plan(self + ".plan");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(plan, line);) lines.push_back(line);
+  std::ifstream starts_in(self + ".starts");
+  size_t starts = 0;
+  for (std::string line; std::getline(starts_in, line);) ++starts;
+  std::ofstream(self + ".starts", std::ios::app | std::ios::binary) << "started\n";
+  if (lines.empty()) return {};
+  return lines[std::min(starts, lines.size() - 1)];
+}
+
+#ifdef _WIN32
+BOOL WINAPI OnStopEvent(DWORD event) {
+  stop_request.store(static_cast<int>(event) + 1);
+  return TRUE;
+}
+BOOL WINAPI IgnoreStopEvent(DWORD) { return TRUE; }
+void Catch() { SetConsoleCtrlHandler(OnStopEvent, TRUE); }
+void Ignore() { SetConsoleCtrlHandler(IgnoreStopEvent, TRUE); }
+// Ends as an access violation ends a program, without the crash dialog or
+// debugger that Wine would start for a real one.
+[[noreturn]] void Crash() {
+  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(EXCEPTION_ACCESS_VIOLATION));
+  std::abort();
+}
+int OwnId() { return static_cast<int>(GetCurrentProcessId()); }
+#else
+void OnStopSignal(int signal_number) { stop_request.store(signal_number); }
+void Catch() {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal_number, OnStopSignal);
+}
+void Ignore() {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal_number, SIG_IGN);
+}
+[[noreturn]] void Crash() {
+  std::signal(SIGSEGV, SIG_DFL);  // a sanitizer's handler would report and exit instead
+  std::raise(SIGSEGV);
+  std::abort();
+}
+int OwnId() { return static_cast<int>(getpid()); }
+#endif
+
+int CarryOut(const std::string& self, const std::string& line) {
+  std::istringstream words(line);
+  for (std::string word; words >> word;) {
+    size_t equals = word.find('=');
+    std::string name = word.substr(0, equals);
+    std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
+    if (name == "out") {
+      std::printf("%s\n", value.c_str());
+      std::fflush(stdout);
+    } else if (name == "err") {
+      std::fprintf(stderr, "%s\n", value.c_str());
+      std::fflush(stderr);
+    } else if (name == "sleep") {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(value.c_str())));
+    } else if (name == "exit") {
+      return std::atoi(value.c_str());
+    } else if (name == "crash") {
+      Crash();
+    } else if (name == "catch") {
+      Catch();
+    } else if (name == "ignore") {
+      Ignore();
+    } else if (name == "ready") {
+      WriteRecord(self + ".ready", std::to_string(OwnId()));
+    } else if (name == "wait") {
+      while (stop_request.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::printf("stop request %d\n", stop_request.load());
+      std::fflush(stdout);
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,5 +148,5 @@ int main(int argc, char** argv) {
   std::string args;
   for (int i = 1; i < argc; ++i) args += std::string(argv[i]) + "\n";
   WriteRecord(self + ".args", args);
-  return 0;
+  return CarryOut(self, PlanLine(self));
 }

@@ -36,9 +36,10 @@ pid_t Start(const std::filesystem::path& program, const std::string& arguments,
   return error == 0 ? pid : -1;
 }
 
-}  // namespace
-
-ProgramRun RunProgram(const std::filesystem::path& program, const std::string& arguments) {
+// Runs the program to its end as RunProgram says; `started` is told its process.
+template <typename Started>
+ProgramRun RunToEnd(const std::filesystem::path& program, const std::string& arguments,
+                    Started started) {
   // Files rather than pipes: a program that starts another one (which inherits
   // them) must not keep the run from ending.
   TempDir printed;
@@ -47,6 +48,7 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::string& a
   pid_t pid = Start(program, arguments, out, err);
   ProgramRun run;
   if (pid < 0) return run;
+  started(pid);
 
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   int status = 0;
@@ -60,9 +62,24 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::string& a
   }
   run.ended = true;
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.exit_code = 128 + WTERMSIG(status);
   run.output = ReadFile(out);
   run.error = ReadFile(err);
   return run;
+}
+
+}  // namespace
+
+ProgramRun RunProgram(const std::filesystem::path& program, const std::string& arguments) {
+  return RunToEnd(program, arguments, [](pid_t) {});
+}
+
+ProgramRun RunProgramSignalledWhen(const std::filesystem::path& program,
+                                   const std::string& arguments, const std::filesystem::path& ready,
+                                   int signal_number) {
+  return RunToEnd(program, arguments, [&](pid_t pid) {
+    if (WaitForFile(ready)) kill(pid, signal_number);
+  });
 }
 
 bool RunProgramKilledAfter(const std::filesystem::path& program, const std::string& arguments,

@@ -16,12 +16,6 @@ HANDLE InheritableFile(const std::filesystem::path& path) {
                      FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::string TextOf(const std::filesystem::path& path) {
-  std::string text = ReadFile(path);
-  std::erase(text, '\r');
-  return text;
-}
-
 // Starts the program with standard output and error going to the named files,
 // or to nowhere when `printed` is empty; false when it cannot be started.
 bool Start(const std::filesystem::path& program, const std::string& arguments,
@@ -60,8 +54,8 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::string& a
     GetExitCodeProcess(process.hProcess, &code);
     run.ended = true;
     run.exit_code = static_cast<int>(code);
-    run.output = TextOf(printed.path() / "out");
-    run.error = TextOf(printed.path() / "err");
+    run.output = ReadText(printed.path() / "out");
+    run.error = ReadText(printed.path() / "err");
   } else {
     TerminateProcess(process.hProcess, 1);
   }

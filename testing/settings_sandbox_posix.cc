@@ -1,37 +1,51 @@
 #include <cstdlib>
+#include <optional>
 
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
 
 namespace testing_support {
 
+namespace {
+
+// An environment variable pointed at a folder of its own while it lives.
+class RedirectedFolder {
+ public:
+  explicit RedirectedFolder(const char* variable) : variable_(variable) {
+    if (const char* previous = std::getenv(variable)) previous_ = previous;
+    setenv(variable, folder_.str().c_str(), 1);
+  }
+  ~RedirectedFolder() {
+    if (previous_) {
+      setenv(variable_, previous_->c_str(), 1);
+    } else {
+      unsetenv(variable_);
+    }
+  }
+  const TempDir& folder() const { return folder_; }
+
+ private:
+  const char* variable_;
+  TempDir folder_;
+  std::optional<std::string> previous_;
+};
+
+}  // namespace
+
 struct SettingsSandbox::State {
-  TempDir config_home;
-  bool had_previous = false;
-  std::string previous;
+  RedirectedFolder config_home{"XDG_CONFIG_HOME"};
+  RedirectedFolder state_home{"XDG_STATE_HOME"};
 };
 
 SettingsSandbox::SettingsSandbox(std::string application)
-    : application_(std::move(application)), state_(std::make_unique<State>()) {
-  if (const char* previous = std::getenv("XDG_CONFIG_HOME")) {
-    state_->had_previous = true;
-    state_->previous = previous;
-  }
-  setenv("XDG_CONFIG_HOME", state_->config_home.str().c_str(), 1);
-}
+    : application_(std::move(application)), state_(std::make_unique<State>()) {}
 
-SettingsSandbox::~SettingsSandbox() {
-  if (state_->had_previous) {
-    setenv("XDG_CONFIG_HOME", state_->previous.c_str(), 1);
-  } else {
-    unsetenv("XDG_CONFIG_HOME");
-  }
-}
+SettingsSandbox::~SettingsSandbox() = default;
 
-std::string SettingsSandbox::config_home() const { return state_->config_home.str(); }
+std::string SettingsSandbox::config_home() const { return state_->config_home.folder().str(); }
 
 void SettingsSandbox::MakeUnreadable() const {
-  std::filesystem::path file = state_->config_home.path() / application_ / "settings.ini";
+  std::filesystem::path file = state_->config_home.folder().path() / application_ / "settings.ini";
   std::filesystem::remove(file);
   std::filesystem::create_directories(file);
 }

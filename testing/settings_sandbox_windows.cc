@@ -1,6 +1,9 @@
 #include <windows.h>
 
+#include <optional>
+
 #include "testing/settings_sandbox.h"
+#include "testing/temp_dir.h"
 
 namespace testing_support {
 namespace {
@@ -13,14 +16,26 @@ void DeleteApplicationKey(const std::string& application) {
 
 }  // namespace
 
-struct SettingsSandbox::State {};
+// The state folder is read from LOCALAPPDATA; the programs a test starts
+// inherit the variable.
+struct SettingsSandbox::State {
+  TempDir local_app_data;
+  std::optional<std::string> previous;
+};
 
 SettingsSandbox::SettingsSandbox(std::string application)
     : application_(std::move(application)), state_(std::make_unique<State>()) {
   DeleteApplicationKey(application_);
+  char previous[MAX_PATH];
+  DWORD length = GetEnvironmentVariableA("LOCALAPPDATA", previous, MAX_PATH);
+  if (length > 0 && length < MAX_PATH) state_->previous = previous;
+  SetEnvironmentVariableA("LOCALAPPDATA", state_->local_app_data.str().c_str());
 }
 
-SettingsSandbox::~SettingsSandbox() { DeleteApplicationKey(application_); }
+SettingsSandbox::~SettingsSandbox() {
+  DeleteApplicationKey(application_);
+  SetEnvironmentVariableA("LOCALAPPDATA", state_->previous ? state_->previous->c_str() : nullptr);
+}
 
 std::string SettingsSandbox::config_home() const { return {}; }
 

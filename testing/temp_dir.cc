@@ -49,6 +49,12 @@ std::string ReadFile(const std::filesystem::path& path) {
   return content.str();
 }
 
+std::string ReadText(const std::filesystem::path& path) {
+  std::string text = ReadFile(path);
+  std::erase(text, '\r');
+  return text;
+}
+
 size_t EntriesIn(const std::filesystem::path& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }

@@ -4,12 +4,19 @@
 
 #include <thread>
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
+#include "core/game_folder.h"
 #include "core/stored_settings.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
+#include "platform/running_process.h"
 #include "test_support/sample_game.h"
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
+#include "testing/temp_dir.h"
 
 namespace hostdeck {
 namespace {
@@ -105,6 +112,102 @@ TEST(HostdeckCliEndToEndTest, TwoSetsAtOnceLoseNoUpdate) {
   }
   EXPECT_EQ(lost, 0) << "of " << rounds << " rounds";
 }
+
+// A game whose stand-in server follows a plan (see record_args.cc), chosen
+// and with a map, for foreground runs.
+class HostdeckCliForegroundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ExpectDone(Cli({"path", game.folder()}));
+    ExpectDone(Cli({"map", "FBI"}));
+  }
+  void Plan(const std::string& plan) const {
+    testing_support::WriteFile(game.server().string() + ".plan", plan);
+  }
+
+  testing_support::SettingsSandbox sandbox{"LaunchdeckByKestrin"};
+  SampleGame game;
+};
+
+// A supervisor's view: the server's output in ours, its exit status as ours.
+TEST_F(HostdeckCliForegroundTest, PassesTheServersOutputAndExitStatusThrough) {
+  Plan("out=serving err=complaining exit=9\n");
+  ProgramRun run = Cli({"launch", "txtAccountName=op", "txtAccountPassword=pw", "--foreground",
+                        "--restart", "on-failure", "--max-failures", "1"});
+  EXPECT_TRUE(run.ended);
+  EXPECT_EQ(run.exit_code, 9);
+  EXPECT_TRUE(run.output.ends_with(" -port=7777\nserving\n")) << run.output;
+  EXPECT_TRUE(
+      run.error.starts_with("complaining\nerror: The server exited with status 9: 1 "
+                            "failures within 600 s"))
+      << run.error;
+  EXPECT_EQ(testing_support::RecordedArgs(game.server()).substr(0, 7), "server\n");
+}
+
+// The operator's polite stop (SIGTERM; on Windows Ctrl+C in the console that
+// hostdeck-cli and the server share) reaches the server, and the run ends
+// without a restart.
+TEST_F(HostdeckCliForegroundTest, PassesAPoliteStopOn) {
+  std::string server = game.server().string();
+  Plan("catch out=up ready wait exit=0\n");
+  testing_support::TempDir logs;
+  std::string log = (logs.path() / "output").string();
+  platform::ProcessIdentity cli;
+  ASSERT_TRUE(platform::StartProcess(
+                  HOSTDECK_CLI_PROGRAM,
+                  platform::JoinArguments({"launch", "txtAccountName=op", "txtAccountPassword=pw",
+                                           "--foreground", "--restart", "on-failure"}),
+                  log, &cli)
+                  .ok());
+  ASSERT_TRUE(testing_support::WaitForFile(server + ".ready"));
+  platform::Status status;
+  std::unique_ptr<platform::RunningProcess> running = platform::RunningProcess::Open(cli, &status);
+  ASSERT_NE(running, nullptr) << status.message();
+  status = running->AskToStop();
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
+#ifdef _WIN32
+  EXPECT_TRUE(testing_support::ReadText(log).ends_with(" -port=7777\nup\nstop request 1\n"))
+#else
+  EXPECT_TRUE(testing_support::ReadText(log).ends_with(" -port=7777\nup\nstop request 15\n"))
+#endif
+      << testing_support::ReadText(log);
+  EXPECT_EQ(testing_support::ReadText(server + ".starts"), "started\n");
+}
+
+#ifndef _WIN32
+// SIGTERM from a supervisor, SIGINT and SIGHUP as kill sends them; the run ends
+// without a restart. A server that does not catch the signal ends on it.
+TEST_F(HostdeckCliForegroundTest, PassesStopSignalsOnAndRestartsNothing) {
+  std::string server = game.server().string();
+  struct Case {
+    std::string plan;
+    int signal_number;
+    int exit_status;
+    std::string output_end;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"catch ready wait exit=0", SIGTERM, 0, "stop request 15\n"},
+           {"catch ready wait exit=5", SIGINT, 5, "stop request 2\n"},
+           {"catch ready wait exit=0", SIGHUP, 0, "stop request 1\n"},
+           {"ready sleep=60000", SIGTERM, 128 + SIGTERM, " -port=7777\n"},
+       }) {
+    Plan(c.plan + "\n");
+    std::filesystem::remove(server + ".ready");
+    std::filesystem::remove(server + ".starts");
+    ProgramRun run = testing_support::RunProgramSignalledWhen(
+        HOSTDECK_CLI_PROGRAM,
+        platform::JoinArguments({"launch", "txtAccountName=op", "txtAccountPassword=pw",
+                                 "--foreground", "--restart", "on-failure"}),
+        server + ".ready", c.signal_number);
+    EXPECT_TRUE(run.ended) << c.plan;
+    EXPECT_EQ(run.exit_code, c.exit_status) << c.plan << ": " << run.error;
+    EXPECT_TRUE(run.output.ends_with(c.output_end)) << run.output;
+    EXPECT_EQ(run.error, "") << c.plan;
+    EXPECT_EQ(testing_support::ReadFile(server + ".starts"), "started\n") << c.plan;
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace hostdeck

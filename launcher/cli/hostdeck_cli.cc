@@ -1,75 +1,50 @@
 #include "cli/hostdeck_cli.h"
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
+#include "core/foreground_run.h"
 #include "core/game_folder.h"
 #include "core/main_window.h"
 #include "core/map_dialog.h"
 #include "core/mode_dialog.h"
 #include "core/path_dialog.h"
+#include "core/server_record.h"
 #include "core/stored_settings.h"
+#include "platform/child_process.h"
+#include "platform/stop_requests.h"
 
 namespace hostdeck {
 namespace {
 
-struct Command {
-  std::string_view name;
-  bool changes_settings;
-  std::string_view synopsis;
-  std::string_view description;
+// Each exit code with its one meaning, for the help; the code uses the constants.
+struct ExitCode {
+  int code;
+  std::string_view meaning;
 };
 
-constexpr Command kCommands[] = {
-    {"show", false, "show [--show-passwords]",
-     "Prints every setting as KEY=VALUE, one a line, then PathOfZarn=<game folder>."},
-    {"set", true, "set KEY=VALUE...",
-     "Types each VALUE into the field named by its KEY, then saves as the Exit button does.\n"
-     "Check boxes take 1 or 0. txtMap and txtMode are chosen with \"map\" and \"mode\"."},
-    {"map", true, "map NAME | map --unofficial FILE",
-     "Chooses an official map by its display name, or an unofficial map file from the game's\n"
-     "maps/list folder, as the map dialog's OK does; then saves."},
-    {"mode", true, "mode NAME", "Chooses a game mode listed by \"modes\", then saves."},
-    {"path", true, "path FOLDER",
-     "Sets the game folder, as the game folder dialog's OK does: it must hold system/zarn.exe\n"
-     "and server/ucc.exe."},
-    {"clear", true, "clear --yes",
-     "Restores every setting to its default (\"Clear all\" answered Yes), then saves."},
-    {"maps", false, "maps", "Lists the maps the map dialog offers."},
-    {"modes", false, "modes", "Lists the game modes the mode dialog offers."},
-    {"launch", true, "launch [KEY=VALUE...] [--dry-run] [--show-passwords]",
-     "Types the given values, runs every check, saves, starts the dedicated server and prints\n"
-     "its command line. --dry-run checks and prints without saving or starting anything.\n"
-     "Exit status: 0 saved and started; 1 refused or failed, nothing saved or started;\n"
-     "3 started, but the settings could not be saved; 4 saved, but the server could not be\n"
-     "started (the reason is on stderr)."},
+constexpr ExitCode kExitCodes[] = {
+    {kCliOk, "done (launch: the server started and the settings were saved; status: it runs)"},
+    {kCliRefused, "refused or failed, the reason on stderr: nothing saved, nothing started"},
+    {kCliUsage, "wrong usage: nothing done"},
+    {kCliNotRunning, "status and stop: no server that \"hostdeck-cli launch\" started runs"},
+    {kCliSavedNotStarted,
+     "launch only: the settings were saved, but the server could not be started (the\n"
+     "     reason is on stderr)"},
+    {kCliStartedNotSaved,
+     "launch only: the server started, but the settings could not be saved (the reason\n"
+     "     is on stderr)"},
 };
 
-void PrintUsage(std::ostream& out) {
-  out << "usage: hostdeck-cli COMMAND [ARGUMENTS]\n\n"
-         "The dedicated server's settings, kept per user, and its start.\n\n";
-  for (const Command& command : kCommands) out << "  hostdeck-cli " << command.synopsis << '\n';
-  out << "\nKEY is the name of a field:";
-  for (const Setting& setting : SettingsTable()) {
-    if (!setting.locked) out << ' ' << setting.key;
-  }
-  out << ".\nPrinted passwords show as " << kPasswordMask
-      << " unless --show-passwords is given.\n"
-         "Exit status:\n"
-         "  0  done (launch: the server started and the settings were saved)\n"
-         "  1  refused or failed, the reason on stderr: nothing saved, nothing started\n"
-         "  2  wrong usage: nothing done\n"
-         "  3  launch only: the server started, but the settings could not be saved (the\n"
-         "     reason is on stderr)\n"
-         "  4  launch only: the settings were saved, but the server could not be started\n"
-         "     (the reason is on stderr)\n"
-         "Commands that change the settings wait for another one that is changing them.\n"
-         "\"hostdeck-cli COMMAND --help\" describes one command.\n";
-}
+constexpr std::string_view kForegroundExit =
+    "launch --foreground: once the server has started, hostdeck-cli exits with the\n"
+    "server's exit status (128 + N when signal N ended it), whatever it is.";
 
 // Reports a wrong command line; the usage follows the reason.
 class UsageError {
@@ -187,92 +162,142 @@ std::string PrintedCommandLine(const PreparedLaunch& launch, bool show_passwords
       ServerUrl(show_passwords ? launch.values : WithPasswordsMasked(launch.values)));
 }
 
+// The arguments of a command, taken by its handler.
+class Arguments {
+ public:
+  explicit Arguments(std::vector<std::string_view> args) : args_(std::move(args)) {}
+
+  bool TakeFlag(std::string_view flag) {
+    auto found = std::find(args_.begin(), args_.end(), flag);
+    if (found == args_.end()) return false;
+    args_.erase(found);
+    return true;
+  }
+
+  // "--option VALUE" or "--option=VALUE".
+  std::optional<std::string> TakeOption(std::string_view option) {
+    for (auto arg = args_.begin(); arg != args_.end(); ++arg) {
+      if (*arg == option) {
+        if (arg + 1 == args_.end()) throw UsageError(std::string(option) + " needs a value");
+        std::string value(arg[1]);
+        args_.erase(arg, arg + 2);
+        return value;
+      }
+      if (arg->starts_with(option) && arg->substr(option.size()).starts_with('=')) {
+        std::string value(arg->substr(option.size() + 1));
+        args_.erase(arg);
+        return value;
+      }
+    }
+    return std::nullopt;
+  }
+
+  // The whole number an option gives, within [lowest, highest].
+  std::optional<int> TakeNumber(std::string_view option, int lowest, int highest) {
+    std::optional<std::string> text = TakeOption(option);
+    if (!text) return std::nullopt;
+    int number = 0;
+    auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), number);
+    if (error != std::errc() || end != text->data() + text->size() || number < lowest ||
+        number > highest) {
+      throw UsageError(std::string(option) + " takes a whole number from " +
+                       std::to_string(lowest) + " to " + std::to_string(highest));
+    }
+    return number;
+  }
+
+  // What is left once the options are taken: none of them may be another option.
+  const std::vector<std::string_view>& Rest() const {
+    for (std::string_view arg : args_) {
+      if (arg.starts_with("--")) throw UsageError("unknown option " + std::string(arg));
+    }
+    return args_;
+  }
+  const std::vector<std::string_view>& Rest(size_t count) const {
+    if (Rest().size() != count) throw UsageError("wrong number of arguments");
+    return args_;
+  }
+
+ private:
+  std::vector<std::string_view> args_;
+};
+
+// The server as a child of a foreground run; the operator's stop requests go on to it.
+class ChildServer final : public ForegroundServer {
+ public:
+  explicit ChildServer(platform::StopRequests& requests) : requests_(requests) {}
+
+  platform::Status Start(const PreparedLaunch& launch) {
+    executable_ = ServerExecutable(launch.game_folder);
+    arguments_ = ServerArguments(ServerUrl(launch.values));
+    return StartAgain();
+  }
+
+  platform::ProcessEnd WaitForEnd() override {
+    platform::ProcessEnd end = child_->Wait();
+    requests_.PassOnTo(nullptr);  // its id is free for another process now
+    return end;
+  }
+
+  platform::Status StartAgain() override {
+    platform::Status status;
+    child_ = platform::ChildProcess::Start(executable_, arguments_, &status);
+    requests_.PassOnTo(child_.get());
+    return status;
+  }
+
+  bool stop_asked() const override { return requests_.asked(); }
+
+ private:
+  platform::StopRequests& requests_;
+  std::string executable_;
+  std::string arguments_;
+  std::unique_ptr<platform::ChildProcess> child_;
+};
+
+// Real time; a pause ends early on a stop request.
+class SystemClock final : public RestartClock {
+ public:
+  explicit SystemClock(platform::StopRequests& requests) : requests_(requests) {}
+  std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
+  void Pause(std::chrono::seconds pause) override { requests_.WaitFor(pause); }
+
+ private:
+  platform::StopRequests& requests_;
+};
+
+class Run;
+
+// Which settings a command needs: none, read, or read, changed and saved
+// (those are held locked from the load to the save).
+enum class SettingsUse { kNone, kRead, kChange };
+
+struct Command {
+  std::string_view name;
+  SettingsUse settings;
+  std::string_view synopsis;
+  std::string_view description;
+  void (Run::*handler)(Arguments& args);
+};
+
 class Run {
  public:
   Run(platform::SettingsStore& store, const std::string& own_folder, std::ostream& out,
-      std::ostream& err)
-      : store_(store), out_(out), ui_(out, err), window_(store, own_folder, ui_) {
-    window_.Form_Load();
+      std::ostream& err, RestartClock* clock,
+      std::unique_ptr<platform::SettingsStore::UpdateLock> lock, bool load)
+      : store_(store),
+        out_(out),
+        err_(err),
+        clock_(clock),
+        lock_(std::move(lock)),
+        ui_(out, err),
+        window_(store, own_folder, ui_) {
+    if (load) window_.Form_Load();
   }
 
-  // REQUIRES: `name` is one of kCommands.
-  void Dispatch(std::string_view name, std::vector<std::string_view> args) {
-    auto take_flag = [&args](std::string_view flag) {
-      auto found = std::find(args.begin(), args.end(), flag);
-      if (found == args.end()) return false;
-      args.erase(found);
-      return true;
-    };
-    auto want = [&args](size_t count) {
-      for (std::string_view arg : args) {
-        if (arg.starts_with("--")) throw UsageError("unknown option " + std::string(arg));
-      }
-      if (args.size() != count) throw UsageError("wrong number of arguments");
-    };
-
-    if (name == "show") {
-      bool show_passwords = take_flag("--show-passwords");
-      want(0);
-      Show(show_passwords);
-    } else if (name == "set") {
-      if (args.empty()) throw UsageError("nothing to set");
-      want(args.size());
-      for (std::string_view assignment : args) Type(window_.controls(), assignment);
-      window_.cmdExit_Click();
-    } else if (name == "map") {
-      bool unofficial = take_flag("--unofficial");
-      want(1);
-      ui_.Choose(std::string(args[0]), unofficial);
-      ActThenExit([this] { window_.cmdBrowseMaps_Click(); });
-    } else if (name == "mode") {
-      want(1);
-      ui_.Choose(std::string(args[0]));
-      ActThenExit([this] { window_.cmdMode_Click(); });
-    } else if (name == "path") {
-      want(1);
-      ui_.Choose(std::string(args[0]));
-      ActThenExit([this] { window_.cmdSetPath_Click(); });
-    } else if (name == "clear") {
-      if (take_flag("--yes")) ui_.AnswerYes();
-      want(0);
-      ActThenExit([this] { window_.lblClear_Click(); });
-    } else if (name == "maps" || name == "modes") {
-      want(0);
-      ui_.ListOnly();
-      if (name == "maps") {
-        window_.cmdBrowseMaps_Click();
-      } else {
-        window_.cmdMode_Click();
-      }
-    } else {
-      bool dry_run = take_flag("--dry-run");
-      bool show_passwords = take_flag("--show-passwords");
-      want(args.size());
-      for (std::string_view assignment : args) Type(window_.controls(), assignment);
-      std::optional<PreparedLaunch> launch;
-      if (dry_run) {
-        launch = window_.PrepareLaunch();
-      } else {
-        LaunchOutcome outcome = window_.cmdLaunch_Click();
-        launch = std::move(outcome.started);
-        if (outcome.checked && launch.has_value() != outcome.saved.ok()) {
-          half_done_ = launch ? kCliStartedNotSaved : kCliSavedNotStarted;
-        }
-      }
-      if (launch) out_ << PrintedCommandLine(*launch, show_passwords) << '\n';
-    }
-  }
-
-  int exit_code() const {
-    if (half_done_) return *half_done_;
-    return ui_.refused() ? kCliRefused : kCliOk;
-  }
-
-  // Whether the load already refused (settings that cannot be read).
-  bool refused() const { return ui_.refused(); }
-
- private:
-  void Show(bool show_passwords) {
+  void Show(Arguments& args) {
+    bool show_passwords = args.TakeFlag("--show-passwords");
+    args.Rest(0);
     for (const Setting& setting : SettingsTable()) {
       std::string value = SettingValue(window_.controls(), setting);
       if (setting.password && !value.empty() && !show_passwords) value = kPasswordMask;
@@ -280,6 +305,127 @@ class Run {
     }
     out_ << kGameFolderKey << '=' << GetPathOfZarn(store_) << '\n';
   }
+
+  void Set(Arguments& args) {
+    if (args.Rest().empty()) throw UsageError("nothing to set");
+    for (std::string_view assignment : args.Rest()) Type(window_.controls(), assignment);
+    window_.cmdExit_Click();
+  }
+
+  void Map(Arguments& args) {
+    bool unofficial = args.TakeFlag("--unofficial");
+    ui_.Choose(std::string(args.Rest(1)[0]), unofficial);
+    ActThenExit([this] { window_.cmdBrowseMaps_Click(); });
+  }
+
+  void Mode(Arguments& args) {
+    ui_.Choose(std::string(args.Rest(1)[0]));
+    ActThenExit([this] { window_.cmdMode_Click(); });
+  }
+
+  void Path(Arguments& args) {
+    ui_.Choose(std::string(args.Rest(1)[0]));
+    ActThenExit([this] { window_.cmdSetPath_Click(); });
+  }
+
+  void Clear(Arguments& args) {
+    if (args.TakeFlag("--yes")) ui_.AnswerYes();
+    args.Rest(0);
+    ActThenExit([this] { window_.lblClear_Click(); });
+  }
+
+  void Maps(Arguments& args) {
+    args.Rest(0);
+    ui_.ListOnly();
+    window_.cmdBrowseMaps_Click();
+  }
+
+  void Modes(Arguments& args) {
+    args.Rest(0);
+    ui_.ListOnly();
+    window_.cmdMode_Click();
+  }
+
+  void Launch(Arguments& args) {
+    bool dry_run = args.TakeFlag("--dry-run");
+    bool show_passwords = args.TakeFlag("--show-passwords");
+    bool foreground = args.TakeFlag("--foreground");
+    RestartPolicy policy;
+    std::optional<std::string> restart = args.TakeOption("--restart");
+    if (restart && *restart != "on-failure") throw UsageError("--restart takes on-failure");
+    policy.on_failure = restart.has_value();
+    std::optional<int> max_failures = args.TakeNumber("--max-failures", 1, 1000);
+    std::optional<int> window = args.TakeNumber("--failure-window", 1, 7 * 24 * 3600);
+    if ((max_failures || window) && !restart) {
+      throw UsageError("--max-failures and --failure-window go with --restart on-failure");
+    }
+    if (restart && !foreground) throw UsageError("--restart goes with --foreground");
+    policy.max_failures = max_failures.value_or(policy.max_failures);
+    policy.window = std::chrono::seconds(window.value_or(static_cast<int>(policy.window.count())));
+    for (std::string_view assignment : args.Rest()) Type(window_.controls(), assignment);
+
+    if (dry_run) {
+      std::optional<PreparedLaunch> launch = window_.PrepareLaunch();
+      if (launch) out_ << PrintedCommandLine(*launch, show_passwords) << '\n';
+    } else if (foreground) {
+      LaunchInForeground(policy, show_passwords);
+    } else {
+      LaunchRecorded(show_passwords);
+    }
+  }
+
+  void Status(Arguments& args) {
+    args.Rest(0);
+    RecordedServer recorded;
+    if (!Find(&recorded)) return;
+    if (recorded.process == nullptr) {
+      ReportNotRunning(recorded);
+      return;
+    }
+    out_ << "running since " << UtcTimeText(recorded.record->started_at) << ", process "
+         << recorded.record->process.pid << ":\n"
+         << recorded.record->command_line << '\n';
+  }
+
+  void Stop(Arguments& args) {
+    auto grace = std::chrono::seconds(args.TakeNumber("--grace", 0, 3600).value_or(10));
+    args.Rest(0);
+    RecordedServer recorded;
+    if (!Find(&recorded)) return;
+    if (recorded.process == nullptr) {
+      ReportNotRunning(recorded);
+      return;
+    }
+    std::string which = "The server (process " + std::to_string(recorded.record->process.pid) + ")";
+    platform::Status asked = recorded.process->AskToStop();
+    if (asked.ok() && recorded.process->WaitForEnd(grace)) {
+      out_ << "stopped: the server ended when asked to\n";
+    } else {
+      if (!asked.ok()) err_ << "warning: " << asked.message() << '\n';
+      platform::Status killed = recorded.process->Kill();
+      if (!killed.ok() || !recorded.process->WaitForEnd(std::chrono::seconds(10))) {
+        Fail(which + " could not be stopped.\n" + killed.message());
+        return;
+      }
+      out_ << "stopped forcibly: the server "
+           << (asked.ok()
+                   ? "had not ended " + std::to_string(grace.count()) + " s after it was asked to"
+                   : std::string("could not be asked to end"))
+           << '\n';
+    }
+    ForgetRecord();
+  }
+
+  int exit_code() const {
+    if (exit_code_) return *exit_code_;
+    return ui_.refused() ? kCliRefused : kCliOk;
+  }
+
+  // Whether the load already refused (settings that cannot be read).
+  bool refused() const { return ui_.refused(); }
+
+ private:
+  void Fail(std::string text) { ui_.ShowMessage({std::move(text), Icon::kCritical}); }
 
   // A refused action leaves the settings as stored; otherwise the operator
   // leaves by the Exit button, which saves.
@@ -289,19 +435,178 @@ class Run {
     if (!ui_.refused()) window_.cmdExit_Click();
   }
 
+  // Notes a launch that did one of saving and starting.
+  void Finish(const LaunchOutcome& outcome) {
+    if (outcome.checked && outcome.started.has_value() != outcome.saved.ok()) {
+      exit_code_ = outcome.started ? kCliStartedNotSaved : kCliSavedNotStarted;
+    }
+  }
+
+  // Detached, its output in server.log, recorded for status and stop. A
+  // second one would take the record from the first, which then could be
+  // neither found nor stopped.
+  void LaunchRecorded(bool show_passwords) {
+    RecordedServer recorded;
+    if (!Find(&recorded)) return;
+    if (recorded.process != nullptr) {
+      Fail("The server that hostdeck-cli started on " + UtcTimeText(recorded.record->started_at) +
+           " (process " + std::to_string(recorded.record->process.pid) +
+           ") is still running. Stop it with \"hostdeck-cli stop\" first.");
+      return;
+    }
+    platform::Status status;
+    std::string log = StateFile(kServerLogFile, &status);
+    if (!status.ok()) {
+      Fail(status.message());
+      return;
+    }
+    platform::ProcessIdentity started;
+    LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
+      return StartServer(launch.game_folder, ServerUrl(launch.values), log, &started);
+    });
+    Finish(outcome);
+    if (!outcome.started) return;
+    out_ << PrintedCommandLine(*outcome.started, show_passwords) << '\n';
+    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+    status = WriteServerRecord({.process = started,
+                                .started_at = now.time_since_epoch().count(),
+                                .command_line = PrintedCommandLine(*outcome.started, false)});
+    if (!status.ok()) {
+      err_ << "warning: The server runs, but \"status\" and \"stop\" cannot find it: "
+           << status.message() << '\n';
+    }
+  }
+
+  void LaunchInForeground(const RestartPolicy& policy, bool show_passwords) {
+    std::unique_ptr<platform::StopRequests> requests = platform::StopRequests::Catch();
+    ChildServer server(*requests);
+    // Printed before the server prints anything into the same log.
+    LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
+      out_ << PrintedCommandLine(launch, show_passwords) << std::endl;
+      return server.Start(launch);
+    });
+    Finish(outcome);
+    if (!outcome.started) return;
+    // The settings are saved; a run of months must not keep them locked.
+    lock_.reset();
+    SystemClock system_clock(*requests);
+    exit_code_ = RunInForeground(server, policy, clock_ ? *clock_ : system_clock, err_);
+  }
+
+  bool Find(RecordedServer* recorded) {
+    platform::Status status = FindRecordedServer(recorded);
+    if (!status.ok()) Fail(status.message());
+    return status.ok();
+  }
+
+  void ReportNotRunning(const RecordedServer& recorded) {
+    exit_code_ = kCliNotRunning;
+    out_ << "not running";
+    if (recorded.record) {
+      out_ << ": the server started on " << UtcTimeText(recorded.record->started_at) << " (process "
+           << recorded.record->process.pid << ") has ended";
+      ForgetRecord();
+    }
+    out_ << '\n';
+  }
+
+  void ForgetRecord() {
+    platform::Status removed = RemoveServerRecord();
+    if (!removed.ok()) err_ << "warning: " << removed.message() << '\n';
+  }
+
   platform::SettingsStore& store_;
   std::ostream& out_;
+  std::ostream& err_;
+  RestartClock* clock_;
+  std::unique_ptr<platform::SettingsStore::UpdateLock> lock_;
   CliUi ui_;
   MainWindow window_;
-  // A launch that did one of saving and starting.
-  std::optional<int> half_done_;
+  // Set when it is not just done or refused.
+  std::optional<int> exit_code_;
 };
+
+constexpr Command kCommands[] = {
+    {"show", SettingsUse::kRead, "show [--show-passwords]",
+     "Prints every setting as KEY=VALUE, one a line, then PathOfZarn=<game folder>.", &Run::Show},
+    {"set", SettingsUse::kChange, "set KEY=VALUE...",
+     "Types each VALUE into the field named by its KEY, then saves as the Exit button does.\n"
+     "Check boxes take 1 or 0. txtMap and txtMode are chosen with \"map\" and \"mode\".",
+     &Run::Set},
+    {"map", SettingsUse::kChange, "map NAME | map --unofficial FILE",
+     "Chooses an official map by its display name, or an unofficial map file from the game's\n"
+     "maps/list folder, as the map dialog's OK does; then saves.",
+     &Run::Map},
+    {"mode", SettingsUse::kChange, "mode NAME",
+     "Chooses a game mode listed by \"modes\", then saves.", &Run::Mode},
+    {"path", SettingsUse::kChange, "path FOLDER",
+     "Sets the game folder, as the game folder dialog's OK does: it must hold system/zarn.exe\n"
+     "and server/ucc.exe.",
+     &Run::Path},
+    {"clear", SettingsUse::kChange, "clear --yes",
+     "Restores every setting to its default (\"Clear all\" answered Yes), then saves.",
+     &Run::Clear},
+    {"maps", SettingsUse::kRead, "maps", "Lists the maps the map dialog offers.", &Run::Maps},
+    {"modes", SettingsUse::kRead, "modes", "Lists the game modes the mode dialog offers.",
+     &Run::Modes},
+    {"launch", SettingsUse::kChange,
+     "launch [KEY=VALUE...] [--dry-run] [--show-passwords]\n"
+     "                      [--foreground [--restart on-failure [--max-failures N]\n"
+     "                                    [--failure-window SECONDS]]]",
+     "Types the given values, runs every check (the last one: the server's UDP port can be\n"
+     "bound here), saves, starts the dedicated server and prints its command line.\n"
+     "--dry-run checks, the port too, and prints without saving or starting anything.\n"
+     "The server runs on its own, its output appended to server.log in the state folder,\n"
+     "where \"status\" and \"stop\" find it; one such server at a time.\n"
+     "--foreground runs it as this program's child instead, for a supervisor (systemd, a\n"
+     "container): its output goes to ours, SIGTERM, SIGINT and SIGHUP (on Windows Ctrl+C,\n"
+     "Ctrl+Break and the console's close) go on to it, and hostdeck-cli exits with its exit\n"
+     "status once it ends.\n"
+     "--restart on-failure starts a server that failed (an exit status other than 0, or a\n"
+     "signal not sent by the operator) again after 1 s, 2 s, 4 s ... at most 60 s, until it\n"
+     "has failed --max-failures times (5) within --failure-window seconds (600); then it\n"
+     "says so and exits with the last failure's status. A clean exit or a stop request ends\n"
+     "the run.",
+     &Run::Launch},
+    {"status", SettingsUse::kNone, "status",
+     "Says whether the server that \"hostdeck-cli launch\" started runs, since when, and its\n"
+     "command line (passwords masked). A process that got its id later is not taken for it.",
+     &Run::Status},
+    {"stop", SettingsUse::kNone, "stop [--grace SECONDS]",
+     "Asks the server that \"hostdeck-cli launch\" started to end (SIGTERM; on Windows Ctrl+C\n"
+     "in its console), ends it forcibly when it has not ended within SECONDS (10), and says\n"
+     "which happened.",
+     &Run::Stop},
+};
+
+void PrintExitCodes(std::ostream& out) {
+  out << "Exit status:\n";
+  for (const ExitCode& exit : kExitCodes) out << "  " << exit.code << "  " << exit.meaning << '\n';
+  out << kForegroundExit << '\n';
+}
+
+void PrintUsage(std::ostream& out) {
+  out << "usage: hostdeck-cli COMMAND [ARGUMENTS]\n\n"
+         "The dedicated server's settings, kept per user, and its start.\n\n";
+  for (const Command& command : kCommands) out << "  hostdeck-cli " << command.synopsis << '\n';
+  out << "\nKEY is the name of a field:";
+  for (const Setting& setting : SettingsTable()) {
+    if (!setting.locked) out << ' ' << setting.key;
+  }
+  out << ".\nPrinted passwords show as " << kPasswordMask
+      << " unless --show-passwords is given.\n"
+         "The state folder: ${XDG_STATE_HOME:-~/.local/state}/LaunchdeckByKestrin, on Windows\n"
+         "%LOCALAPPDATA%\\LaunchdeckByKestrin.\n";
+  PrintExitCodes(out);
+  out << "Commands that change the settings wait for another one that is changing them.\n"
+         "\"hostdeck-cli COMMAND --help\" describes one command.\n";
+}
 
 }  // namespace
 
 int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& store,
                    const std::string& own_folder, std::ostream& out, std::ostream& err,
-                   std::chrono::milliseconds settings_wait) {
+                   std::chrono::milliseconds settings_wait, RestartClock* clock) {
   const Command* command = nullptr;
   if (!args.empty()) {
     auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -313,7 +618,9 @@ int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& s
     if (command == nullptr) {
       PrintUsage(out);
     } else {
-      out << "usage: hostdeck-cli " << command->synopsis << "\n\n" << command->description << '\n';
+      out << "usage: hostdeck-cli " << command->synopsis << "\n\n"
+          << command->description << "\n\n";
+      PrintExitCodes(out);
     }
     return kCliOk;
   }
@@ -321,7 +628,7 @@ int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& s
     if (args.empty()) throw UsageError("no command given");
     if (command == nullptr) throw UsageError("unknown command \"" + args[0] + "\"");
     std::unique_ptr<platform::SettingsStore::UpdateLock> lock;
-    if (command->changes_settings) {
+    if (command->settings == SettingsUse::kChange) {
       platform::Status status;
       lock = store.LockForUpdate(kApplication, settings_wait, &status);
       if (lock == nullptr) {
@@ -329,9 +636,11 @@ int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& s
         return kCliRefused;
       }
     }
-    Run run(store, own_folder, out, err);
+    Run run(store, own_folder, out, err, clock, std::move(lock),
+            command->settings != SettingsUse::kNone);
     if (run.refused()) return kCliRefused;
-    run.Dispatch(command->name, std::vector<std::string_view>(args.begin() + 1, args.end()));
+    Arguments command_args(std::vector<std::string_view>(args.begin() + 1, args.end()));
+    (run.*command->handler)(command_args);
     return run.exit_code();
   } catch (const UsageError& error) {
     err << "error: " << error.reason() << "\n\n";

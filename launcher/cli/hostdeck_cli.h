@@ -10,16 +10,19 @@
 #include <span>
 #include <string>
 
+#include "core/foreground_run.h"
 #include "platform/settings_store.h"
 
 namespace hostdeck {
 
-// Exit codes, each with one meaning.
+// Exit codes, each with one meaning (the help says them). Once a foreground
+// launch's server has started, the exit status is the server's own instead.
 inline constexpr int kCliOk = 0;               // done; for launch: started and saved
 inline constexpr int kCliRefused = 1;          // refused or failed: nothing saved, nothing started
 inline constexpr int kCliUsage = 2;            // the command line itself is wrong; nothing done
-inline constexpr int kCliStartedNotSaved = 3;  // launch: the server started, the save failed
+inline constexpr int kCliNotRunning = 3;       // status, stop: the recorded server does not run
 inline constexpr int kCliSavedNotStarted = 4;  // launch: the settings saved, the start failed
+inline constexpr int kCliStartedNotSaved = 5;  // launch: the server started, the save failed
 
 // How long a command that changes the settings waits for another program that
 // is changing them.
@@ -28,9 +31,11 @@ inline constexpr std::chrono::milliseconds kSettingsWait{10000};
 // Runs one command; `args` are the arguments after the program name and
 // `own_folder` is the folder with MapList and Modes. A command that changes the
 // settings holds them locked from its load to its save (waiting up to
-// `settings_wait` for another program), so that no update is lost.
+// `settings_wait` for another program), so that no update is lost. A
+// foreground run's restarts take their time from `clock`; null: real time.
 int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& store,
                    const std::string& own_folder, std::ostream& out, std::ostream& err,
-                   std::chrono::milliseconds settings_wait = kSettingsWait);
+                   std::chrono::milliseconds settings_wait = kSettingsWait,
+                   RestartClock* clock = nullptr);
 
 }  // namespace hostdeck

@@ -4,15 +4,20 @@
 
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "core/game_folder.h"
 #include "core/message.h"
+#include "core/server_record.h"
 #include "core/stored_settings.h"
 #include "platform/files.h"
 #include "platform/own_folder.h"
+#include "platform/running_process.h"
 #include "test_support/sample_game.h"
 #include "test_support/store_that_cannot_save.h"
 #include "testing/settings_sandbox.h"
+#include "testing/temp_dir.h"
+#include "testing/udp_socket.h"
 
 namespace hostdeck {
 namespace {
@@ -35,6 +40,31 @@ class HostdeckCliTest : public ::testing::Test {
 
   std::string Stored(std::string_view key) const {
     return store_->Read(kApplication, kSection, key, "<absent>");
+  }
+
+  // The stand-in server follows `plan` (see record_args.cc); the game folder
+  // and a map are set.
+  void PlanServer(const std::string& plan) {
+    game_.StoreAsGameFolder(*store_);
+    ASSERT_EQ(Run({"map", "FBI"}).exit_code, kCliOk);
+    testing_support::WriteFile(game_.server().string() + ".plan", plan);
+  }
+  std::string ServerFile(std::string_view suffix) const {
+    return testing_support::ReadText(game_.server().string() + std::string(suffix));
+  }
+  // Waits until the server that a launch recorded has ended (a stand-in
+  // whose plan is to end); the last "status".
+  Result WaitUntilNotRunning() {
+    Result status;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    do {
+      status = Run({"status"});
+    } while (status.exit_code == kCliOk && std::chrono::steady_clock::now() < deadline);
+    return status;
+  }
+  std::string StateFileText(std::string_view name) const {
+    platform::Status status;
+    return testing_support::ReadText(StateFile(name, &status));
   }
 
   testing_support::SettingsSandbox sandbox_{"LaunchdeckByKestrin"};
@@ -90,6 +120,17 @@ TEST_F(HostdeckCliTest, WrongUsageExitsTwoWithAUsageAndSavesNothing) {
            {{"mode", "--fast"}, "unknown option --fast"},
            {{"clear", "--no"}, "unknown option --no"},
            {{"launch", "--now"}, "unknown option --now"},
+           {{"launch", "--restart"}, "--restart needs a value"},
+           {{"launch", "--foreground", "--restart", "always"}, "--restart takes on-failure"},
+           {{"launch", "--restart=on-failure"}, "--restart goes with --foreground"},
+           {{"launch", "--foreground", "--max-failures", "3"}, "go with --restart on-failure"},
+           {{"launch", "--foreground", "--restart", "on-failure", "--max-failures", "0"},
+            "--max-failures takes a whole number from 1 to 1000"},
+           {{"launch", "--foreground", "--restart", "on-failure", "--failure-window=1m"},
+            "--failure-window takes a whole number"},
+           {{"status", "now"}, "wrong number of arguments"},
+           {{"stop", "--grace", "-1"}, "--grace takes a whole number from 0 to 3600"},
+           {{"stop", "--force"}, "unknown option --force"},
        }) {
     Result result = Run(c.args);
     std::string shown = c.args.empty() ? "" : c.args[0];
@@ -115,6 +156,8 @@ TEST_F(HostdeckCliTest, HelpWorksEverywhere) {
                                              {"maps", "--help"},
                                              {"modes", "--help"},
                                              {"launch", "--dry-run", "--help"},
+                                             {"status", "--help"},
+                                             {"stop", "--grace", "--help"},
                                              {"nonsense", "--help"}}) {
     Result result = Run(args);
     EXPECT_EQ(result.exit_code, kCliOk) << args[0];
@@ -124,9 +167,18 @@ TEST_F(HostdeckCliTest, HelpWorksEverywhere) {
   EXPECT_NE(Run({"--help"}).out.find("txtAdministratorPassword"), std::string::npos);
   EXPECT_TRUE(Run({"launch", "--help"}).out.starts_with("usage: hostdeck-cli launch "));
   std::string usage = Run({"--help"}).out;
-  for (std::string_view code : {"\n  0  done", "\n  1  refused or failed", "\n  2  wrong usage",
-                                "\n  3  launch only: the server started"}) {
-    EXPECT_NE(usage.find(code), std::string::npos) << code;
+  for (std::string_view text :
+       {"\n  hostdeck-cli status\n", "\n  hostdeck-cli stop [--grace SECONDS]\n",
+        "[--foreground [--restart on-failure [--max-failures N]", "\n  0  done",
+        "\n  1  refused or failed", "\n  2  wrong usage", "\n  3  status and stop: no server",
+        "\n  4  launch only: the settings were saved", "\n  5  launch only: the server started",
+        "\nlaunch --foreground: once the server has started, hostdeck-cli exits with"}) {
+    EXPECT_NE(usage.find(text), std::string::npos) << text;
+  }
+  // One table: each command's help names its options and the same exit codes.
+  std::string launch = Run({"launch", "--help"}).out;
+  for (std::string_view text : {"--restart on-failure starts", "\n  5  launch only"}) {
+    EXPECT_NE(launch.find(text), std::string::npos) << text;
   }
 }
 
@@ -213,6 +265,7 @@ TEST_F(HostdeckCliTest, LaunchExitsWithOneMeaningPerCode) {
     EXPECT_EQ(result.out.empty(), !c.started) << c.name;
     if (c.started) {
       EXPECT_NE(testing_support::RecordedArgs(game_.server()), "(not started)") << c.name;
+      EXPECT_EQ(WaitUntilNotRunning().exit_code, kCliNotRunning) << "one at a time";
     } else {
       EXPECT_FALSE(std::filesystem::exists(record)) << c.name;
     }
@@ -379,6 +432,195 @@ TEST_F(HostdeckCliTest, LaunchTidiesTheTitleAndRefusesMapFileNamesTheUrlCannotCa
   }
   EXPECT_EQ(Stored("txtServerName"), "<absent>");  // a dry run saves nothing
   EXPECT_FALSE(platform::FileExist(game_.server().string() + ".args"));
+}
+
+TEST_F(HostdeckCliTest, LaunchRefusesAPortInUseAndAcceptsAFreeOne) {
+  game_.StoreAsGameFolder(*store_);
+  ASSERT_EQ(Run({"map", "FBI"}).exit_code, kCliOk);
+  std::string free_port;
+  {
+    testing_support::HeldUdpPort held;
+    ASSERT_NE(held.port(), 0);
+    std::string port = std::to_string(held.port());
+    free_port = port;
+    for (bool dry_run : {true, false}) {
+      std::vector<std::string> args = {"launch", "txtPort=" + port, "txtAccountName=op",
+                                       "txtAccountPassword=pw"};
+      if (dry_run) args.push_back("--dry-run");
+      Result refused = Run(args);
+      EXPECT_EQ(refused.exit_code, kCliRefused);
+      EXPECT_EQ(refused.err, "warning: Port " + port +
+                                 " is already in use. Please choose another port, or stop the "
+                                 "program that uses it.\n");
+      EXPECT_EQ(refused.out, "");
+    }
+    // The earlier checks come first.
+    EXPECT_EQ(Run({"launch", "txtPort=" + port}).err,
+              "warning: Please enter a valid Vantor account user name.\n");
+  }
+  EXPECT_EQ(Stored("txtPort"), "7777");
+  EXPECT_FALSE(platform::FileExist(game_.server().string() + ".args"));
+  Result accepted = Run({"launch", "txtPort=" + free_port, "txtAccountName=op",
+                         "txtAccountPassword=pw", "--dry-run"});
+  EXPECT_EQ(accepted.exit_code, kCliOk) << accepted.err;
+  EXPECT_TRUE(accepted.out.ends_with(" -port=" + free_port + "\n")) << accepted.out;
+}
+
+TEST_F(HostdeckCliTest, StatusAndStopFindTheServerThatLaunchStarted) {
+  Result none = Run({"status"});
+  EXPECT_EQ(none.exit_code, kCliNotRunning);
+  EXPECT_EQ(none.out, "not running\n");
+  EXPECT_EQ(Run({"stop"}).exit_code, kCliNotRunning);
+
+  PlanServer("catch out=up ready wait exit=0\n");
+  Result launched = Run({"launch", "txtAccountName=op", "txtAccountPassword=secret"});
+  ASSERT_EQ(launched.exit_code, kCliOk) << launched.err;
+  ASSERT_TRUE(testing_support::WaitForFile(game_.server().string() + ".ready"));
+  std::string pid = ServerFile(".ready");
+
+  Result running = Run({"status"});
+  EXPECT_EQ(running.exit_code, kCliOk) << running.err;
+  EXPECT_TRUE(running.out.starts_with("running since ")) << running.out;
+  EXPECT_NE(running.out.find(" UTC, process " + pid + ":\n" + launched.out), std::string::npos)
+      << running.out;
+  EXPECT_EQ(running.out.find("secret"), std::string::npos);
+
+  // A second one would take the record from the first.
+  Result second = Run({"launch", "txtAccountName=other", "txtAccountPassword=pw"});
+  EXPECT_EQ(second.exit_code, kCliRefused);
+  EXPECT_NE(second.err.find("(process " + pid + ") is still running. Stop it with"),
+            std::string::npos)
+      << second.err;
+  EXPECT_EQ(Stored("txtAccountName"), "op");
+
+  Result stopped = Run({"stop"});
+  EXPECT_EQ(stopped.exit_code, kCliOk) << stopped.err;
+  EXPECT_EQ(stopped.out, "stopped: the server ended when asked to\n");
+#ifdef _WIN32
+  EXPECT_EQ(StateFileText(kServerLogFile), "up\nstop request 1\n");
+#else
+  EXPECT_EQ(StateFileText(kServerLogFile), "up\nstop request 15\n");
+#endif
+  EXPECT_EQ(Run({"status"}).out, "not running\n");
+}
+
+TEST_F(HostdeckCliTest, StopEndsAServerForciblyThatIgnoresTheRequest) {
+  PlanServer("ignore ready wait\n");
+  ASSERT_EQ(Run({"launch", "txtAccountName=op", "txtAccountPassword=pw"}).exit_code, kCliOk);
+  ASSERT_TRUE(testing_support::WaitForFile(game_.server().string() + ".ready"));
+  Result stopped = Run({"stop", "--grace", "1"});
+  EXPECT_EQ(stopped.exit_code, kCliOk) << stopped.err;
+  EXPECT_TRUE(stopped.out.starts_with("stopped forcibly: the server ")) << stopped.out;
+  EXPECT_EQ(Run({"status"}).exit_code, kCliNotRunning);
+}
+
+TEST_F(HostdeckCliTest, AnEndedServerOrAnIdGivenToAnotherProcessIsNotRunning) {
+  PlanServer("exit=0\n");
+  ASSERT_EQ(Run({"launch", "txtAccountName=op", "txtAccountPassword=pw"}).exit_code, kCliOk);
+  Result ended = WaitUntilNotRunning();
+  EXPECT_EQ(ended.exit_code, kCliNotRunning);
+  EXPECT_TRUE(ended.out.starts_with("not running: the server started on ")) << ended.out;
+  EXPECT_TRUE(ended.out.ends_with(") has ended\n")) << ended.out;
+
+  // A live process with the recorded id but another start: the id was given again.
+  testing_support::TempDir other;
+  std::string program = other.str() + platform::NativeRelativePath("\\other.exe");
+  testing_support::InstallRecordArgs(program);
+  testing_support::WriteFile(program + ".plan", "ready wait\n");
+  platform::ProcessIdentity live;
+  ASSERT_TRUE(platform::StartProcess(program, "",
+                                     other.str() + platform::NativeRelativePath("\\log"), &live)
+                  .ok());
+  ASSERT_TRUE(testing_support::WaitForFile(program + ".ready"));
+  ASSERT_TRUE(WriteServerRecord({.process = {.pid = live.pid, .start = live.start + "1"},
+                                 .started_at = 0,
+                                 .command_line = "ucc.exe"})
+                  .ok());
+  Result reused = Run({"status"});
+  EXPECT_EQ(reused.exit_code, kCliNotRunning);
+  EXPECT_EQ(reused.out, "not running: the server started on 1970-01-01 00:00:00 UTC (process " +
+                            std::to_string(live.pid) + ") has ended\n");
+  ASSERT_TRUE(WriteServerRecord({.process = {.pid = live.pid, .start = live.start + "1"},
+                                 .started_at = 0,
+                                 .command_line = "ucc.exe"})
+                  .ok());
+  EXPECT_EQ(Run({"stop", "--grace", "0"}).exit_code, kCliNotRunning);
+  platform::Status status;
+  std::unique_ptr<platform::RunningProcess> untouched =
+      platform::RunningProcess::Open(live, &status);
+  ASSERT_NE(untouched, nullptr) << "stop ended another program";
+  EXPECT_TRUE(untouched->Kill().ok());
+}
+
+// Time that the test owns: pauses are counted, not waited.
+class CountingClock final : public RestartClock {
+ public:
+  explicit CountingClock(std::function<void()> in_pause) : in_pause_(std::move(in_pause)) {}
+  std::chrono::steady_clock::time_point Now() override { return now_; }
+  void Pause(std::chrono::seconds pause) override {
+    pauses.push_back(pause.count());
+    now_ += pause;
+    in_pause_();
+  }
+  std::vector<long long> pauses;
+
+ private:
+  std::function<void()> in_pause_;
+  std::chrono::steady_clock::time_point now_;
+};
+
+TEST_F(HostdeckCliTest, AForegroundRunRestartsAFailingServerUntilTheCap) {
+  struct Case {
+    std::string plan;
+    std::vector<std::string> options;
+    int exit_status;
+    int starts;
+    std::vector<long long> pauses;
+  };
+#ifdef _WIN32
+  const int crashed = static_cast<int>(0xC0000005);
+#else
+  const int crashed = 128 + 11;
+#endif
+  for (const Case& c : std::vector<Case>{
+           {"crash\n", {"--restart", "on-failure", "--max-failures", "4"}, crashed, 4, {1, 2, 4}},
+           {"exit=3\nexit=4\nexit=0\n", {"--restart=on-failure"}, 0, 3, {1, 2}},
+           {"exit=3\n", {}, 3, 1, {}},
+       }) {
+    std::filesystem::remove(game_.server().string() + ".starts");
+    PlanServer(c.plan);
+    // During a pause the settings are saved and no longer locked.
+    std::vector<std::string> seen_in_pause;
+    CountingClock clock([&] {
+      std::unique_ptr<platform::SettingsStore> other = platform::SettingsStore::ForCurrentUser();
+      platform::Status status;
+      bool unlocked =
+          other->LockForUpdate(kApplication, std::chrono::milliseconds(0), &status) != nullptr;
+      seen_in_pause.push_back(other->Read(kApplication, kSection, "txtAccountName", "") +
+                              (unlocked ? "" : " locked"));
+    });
+    std::vector<std::string> args = {"launch", "txtAccountName=op" + std::to_string(c.starts),
+                                     "txtAccountPassword=pw", "--foreground"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    std::ostringstream out, err;
+    int exit_status =
+        RunHostdeckCli(args, *store_, platform::OwnFolder(), out, err, kSettingsWait, &clock);
+    EXPECT_EQ(exit_status, c.exit_status) << c.plan << err.str();
+    EXPECT_EQ(ServerFile(".starts"), [&] {
+      std::string lines;
+      for (int i = 0; i < c.starts; ++i) lines += "started\n";
+      return lines;
+    }()) << c.plan;
+    EXPECT_EQ(clock.pauses, c.pauses) << c.plan;
+    EXPECT_EQ(seen_in_pause,
+              std::vector<std::string>(c.pauses.size(), "op" + std::to_string(c.starts)));
+    EXPECT_TRUE(out.str().ends_with(" -port=7777\n")) << out.str();
+    if (c.exit_status == crashed) {
+      EXPECT_NE(err.str().find(": 4 failures within 600 s, so it is not started again.\n"),
+                std::string::npos)
+          << err.str();
+    }
+  }
 }
 
 }  // namespace

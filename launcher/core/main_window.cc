@@ -1,5 +1,6 @@
 #include "core/main_window.h"
 
+#include <cstdint>
 #include <vector>
 
 #include "core/field_checks.h"
@@ -12,6 +13,7 @@
 #include "core/stored_settings.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/udp_port.h"
 
 namespace hostdeck {
 namespace {
@@ -90,11 +92,23 @@ std::optional<PreparedLaunch> MainWindow::PrepareLaunch() {
   v.game_class = mode.mode->game_class;
   v.mutator = mode.mode->mutator;
 
+  // A second server on a port in use would start and fail on its own.
+  int port = std::stoi(v.port);
+  bool in_use = false;
+  platform::Status bound = platform::TryBindUdpPort(static_cast<std::uint16_t>(port), &in_use);
+  if (!bound.ok()) return Refuse(in_use ? PortInUse(port) : PortUnusable(port, bound.message()));
+
   v.listing_name = MapListingName(v.map_file);
   return launch;
 }
 
 LaunchOutcome MainWindow::cmdLaunch_Click() {
+  return cmdLaunch_Click([](const PreparedLaunch& launch) {
+    return StartServer(launch.game_folder, ServerUrl(launch.values));
+  });
+}
+
+LaunchOutcome MainWindow::cmdLaunch_Click(const ServerStart& start) {
   LaunchOutcome outcome;
   std::optional<PreparedLaunch> launch = PrepareLaunch();
   if (!launch) return outcome;
@@ -109,7 +123,7 @@ LaunchOutcome MainWindow::cmdLaunch_Click() {
   // the settings kept, and one whose save failed still starts.
   outcome.saved = UlozitNastaveni();
   if (!outcome.saved.ok()) ui_.ShowMessage(SettingsNotSaved(outcome.saved.message()));
-  platform::Status started = StartServer(launch->game_folder, ServerUrl(launch->values));
+  platform::Status started = start(*launch);
   if (!started.ok()) {
     ui_.ShowMessage(ServerStartFailed(started.message()));
     return outcome;

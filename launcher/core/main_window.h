@@ -5,6 +5,7 @@
 // dialogs reach the operator through the UiPort.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct LaunchOutcome {
   std::optional<PreparedLaunch> started;
 };
 
+// How a launch starts its server once the settings are saved.
+using ServerStart = std::function<platform::Status(const PreparedLaunch&)>;
+
 class MainWindow {
  public:
   // `own_folder`: the folder that holds the running program (MapList, Modes).
@@ -50,10 +54,11 @@ class MainWindow {
   // controls then show the defaults, and the store refuses every save).
   void Form_Load();
 
-  // The launch up to the save: every check in its order, the first failing
-  // one reporting; fills the launch values. Control texts that a step tidies
-  // (the sabotage map, the title, a time of "00") keep their new texts even
-  // when a later step refuses. Saves and starts nothing.
+  // The launch up to the save: every check in its order (the last one: the
+  // port can be bound), the first failing one reporting; fills the launch
+  // values. Control texts that a step tidies (the sabotage map, the title, a
+  // time of "00") keep their new texts even when a later step refuses. Saves
+  // and starts nothing.
   std::optional<PreparedLaunch> PrepareLaunch();
 
   // "Launch server": PrepareLaunch, then save and start the server. Once the
@@ -62,6 +67,9 @@ class MainWindow {
   // saved; when the start failed (reported), the window stays with the
   // settings saved.
   LaunchOutcome cmdLaunch_Click();
+  // The same launch, with the server started by `start` (hostdeck-cli's
+  // recorded and foreground starts) instead of StartServer.
+  LaunchOutcome cmdLaunch_Click(const ServerStart& start);
 
   // "Exit", and any closing of the window: saves; the caller then ends the
   // program. A failed save is reported first.

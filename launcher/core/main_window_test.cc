@@ -12,6 +12,7 @@
 #include "test_support/sample_game.h"
 #include "test_support/store_that_cannot_save.h"
 #include "testing/settings_sandbox.h"
+#include "testing/udp_socket.h"
 
 namespace hostdeck {
 namespace {
@@ -127,6 +128,18 @@ TEST_F(MainWindowTest, ALaunchSavesAndStartsTheServerWithExactlyTheUrl) {
   EXPECT_EQ(testing_support::RecordedArgs(game_.server()), ReceivedFor(url));
   EXPECT_EQ(Stored("txtMap"), "DM_Amos.unr");
   EXPECT_EQ(Stored("txtAccountName"), "operator");
+}
+
+TEST_F(MainWindowTest, APortThatAnotherProgramHoldsIsRefusedWithNothingSavedOrStarted) {
+  FillIn();
+  testing_support::HeldUdpPort held;
+  ASSERT_NE(held.port(), 0);
+  window_.controls().txtPort = std::to_string(held.port());
+  LaunchOutcome refused = window_.cmdLaunch_Click();
+  EXPECT_FALSE(refused.checked);
+  EXPECT_EQ(ui_.messages, std::vector<Message>{PortInUse(held.port())});
+  EXPECT_EQ(Stored("txtAccountName"), "<absent>");
+  EXPECT_FALSE(platform::FileExist(game_.server().string() + ".args"));
 }
 
 TEST_F(MainWindowTest, TheLaunchValuesCarryWhatTheBoxesHold) {

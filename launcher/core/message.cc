@@ -6,6 +6,18 @@ Message ServerStartFailed(std::string_view reason) {
   return {"Starting the dedicated server failed.\n" + std::string(reason), Icon::kCritical};
 }
 
+Message PortInUse(int port) {
+  return {"Port " + std::to_string(port) +
+              " is already in use. Please choose another port, or stop the program that uses it.",
+          Icon::kWarning};
+}
+
+Message PortUnusable(int port, std::string_view reason) {
+  return {"Port " + std::to_string(port) + " cannot be used here. Please choose another port.\n" +
+              std::string(reason),
+          Icon::kWarning};
+}
+
 Message SettingsNotSaved(std::string_view reason) {
   return {"Saving the settings failed.\n" + std::string(reason), Icon::kCritical};
 }

@@ -71,6 +71,10 @@ inline const Message kModeNotForMap{"The selected mode is not supported by this 
                                     Icon::kWarning};
 inline const Message kInvalidGameType{"Invalid game type.", Icon::kCritical};
 
+// After the checks above: the server's own UDP port must be free on this machine.
+Message PortInUse(int port);
+Message PortUnusable(int port, std::string_view reason);
+
 // Other buttons of the main window.
 inline constexpr std::string_view kClearAllQuestion =
     "Are you sure you want to restore all server settings to default?";

@@ -6,11 +6,8 @@
 #include "platform/process.h"
 
 namespace hostdeck {
-namespace {
 
 std::string ServerArguments(std::string_view url) { return "server " + std::string(url); }
-
-}  // namespace
 
 std::string ServerUrl(const LaunchValues& v) {
   std::string password_piece;
@@ -41,6 +38,12 @@ std::string ServerCommandLine(std::string_view game_folder, std::string_view url
 
 platform::Status StartServer(std::string_view game_folder, std::string_view url) {
   return platform::StartProcess(ServerExecutable(game_folder), ServerArguments(url));
+}
+
+platform::Status StartServer(std::string_view game_folder, std::string_view url,
+                             const std::string& output_file, platform::ProcessIdentity* started) {
+  return platform::StartProcess(ServerExecutable(game_folder), ServerArguments(url), output_file,
+                                started);
 }
 
 }  // namespace hostdeck

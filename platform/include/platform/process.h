@@ -1,13 +1,25 @@
-// Process start: a program started with an argument text, with a normal window
-// that takes the focus, not waited for and outliving its starter.
+// Process start: a program started with an argument text, not waited for and
+// outliving its starter; and the identity of a started or running process.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/status.h"
 
 namespace platform {
+
+// A process as it can be found again later: its id and the moment it started,
+// as the system tells it (on POSIX the boot and the start time in clock ticks
+// from /proc/<pid>/stat, on Windows the creation time). A process that ended
+// and one that got its id afterwards differ in the start.
+struct ProcessIdentity {
+  std::int64_t pid = 0;
+  std::string start;  // opaque text without line breaks
+
+  bool operator==(const ProcessIdentity&) const = default;
+};
 
 // Starts `executable` with `arguments`, an argument text by the Windows rules
 // (what follows the program token of a command line; empty for none). The
@@ -27,5 +39,11 @@ namespace platform {
 // A start that fails (no such program, not executable) is reported with its
 // reason; once started, the program is not watched.
 Status StartProcess(const std::string& executable, std::string_view arguments);
+
+// StartProcess, with the program's standard output and error appended to
+// `output_file` (created, readable by the owner alone, when it is absent) and
+// its standard input empty; *started is the identity of the started process.
+Status StartProcess(const std::string& executable, std::string_view arguments,
+                    const std::string& output_file, ProcessIdentity* started);
 
 }  // namespace platform

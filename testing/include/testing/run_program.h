@@ -9,7 +9,7 @@ namespace testing_support {
 
 struct ProgramRun {
   bool ended = false;  // false when it was still running at the limit and was killed
-  int exit_code = -1;
+  int exit_code = -1;  // 128 + N when signal N ended it (POSIX)
   // What it wrote on standard output and standard error, line ends as "\n"
   // (a Windows program's text output ends its lines in "\r\n").
   std::string output;
@@ -29,5 +29,14 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::string& a
 // kill ended it.
 bool RunProgramKilledAfter(const std::filesystem::path& program, const std::string& arguments,
                            std::chrono::microseconds delay);
+
+#ifndef _WIN32
+// Starts `program` as RunProgram does, sends it `signal_number` once `ready`
+// exists (a program it started made it), and waits for its end as RunProgram
+// does.
+ProgramRun RunProgramSignalledWhen(const std::filesystem::path& program,
+                                   const std::string& arguments, const std::filesystem::path& ready,
+                                   int signal_number);
+#endif
 
 }  // namespace testing_support

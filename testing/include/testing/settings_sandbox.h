@@ -1,7 +1,8 @@
-// SettingsSandbox: a test's own view of the real per-user settings store, empty
-// for `application` at the start and cleaned up at the end. POSIX points
-// XDG_CONFIG_HOME at a temporary folder; Windows clears the application's
-// registry key (the Wine prefix of the test run is the project's own).
+// SettingsSandbox: a test's own view of the real per-user settings store and
+// state folder, empty for `application` at the start and cleaned up at the
+// end. POSIX points XDG_CONFIG_HOME and XDG_STATE_HOME at temporary folders;
+// Windows clears the application's registry key (the Wine prefix of the test
+// run is the project's own) and points LOCALAPPDATA at a temporary folder.
 #pragma once
 
 #include <memory>

@@ -34,6 +34,9 @@ std::vector<std::string> InstallationFolders();
 void WriteFile(const std::filesystem::path& path, const std::string& content);
 // The whole file; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
+// The whole file with its line ends as "\n" (a Windows program's text output
+// ends its lines in "\r\n").
+std::string ReadText(const std::filesystem::path& path);
 // How many entries `folder` holds, files and folders alike.
 size_t EntriesIn(const std::filesystem::path& folder);
 // Waits until `path` exists (a started process writes it), at most `limit`.

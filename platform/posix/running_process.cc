@@ -1,0 +1,91 @@
+#include "platform/running_process.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+#include "posix/errno_status.h"
+#include "posix/spawn.h"
+
+namespace platform {
+namespace {
+
+// A pidfd keeps naming the process it was opened for, so a signal sent through
+// it can never reach a later process with the same id; without pidfds (kernels
+// before 5.3) the identity is checked again just before each signal.
+class PosixRunningProcess final : public RunningProcess {
+ public:
+  PosixRunningProcess(ProcessIdentity identity, int pidfd)
+      : identity_(std::move(identity)), pidfd_(pidfd) {}
+  ~PosixRunningProcess() override {
+    if (pidfd_ >= 0) close(pidfd_);
+  }
+
+  Status AskToStop() override { return Send(SIGTERM); }
+  Status Kill() override { return Send(SIGKILL); }
+
+  bool WaitForEnd(std::chrono::milliseconds limit) override {
+    if (pidfd_ >= 0) {
+      pollfd ended = {.fd = pidfd_, .events = POLLIN, .revents = 0};
+      return poll(&ended, 1, static_cast<int>(limit.count())) > 0;
+    }
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      if (!Runs()) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+
+ private:
+  bool Runs() const {
+    ProcessIdentity now;
+    return IdentifyProcess(static_cast<pid_t>(identity_.pid), &now).ok() && now == identity_;
+  }
+
+  Status Send(int signal_number) {
+    int sent = 0;
+    if (pidfd_ >= 0) {
+      sent = static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd_, signal_number, nullptr, 0));
+    } else if (Runs()) {
+      sent = kill(static_cast<pid_t>(identity_.pid), signal_number);
+    } else {
+      return Status::Ok();  // ended already
+    }
+    if (sent != 0 && errno != ESRCH) {
+      return ErrnoStatus("Cannot signal process " + std::to_string(identity_.pid), errno);
+    }
+    return Status::Ok();
+  }
+
+  ProcessIdentity identity_;
+  int pidfd_;
+};
+
+}  // namespace
+
+std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& identity,
+                                                     Status* status) {
+  *status = Status::Ok();
+  if (identity.pid <= 0 || identity.start.empty()) return nullptr;
+  pid_t pid = static_cast<pid_t>(identity.pid);
+  // Opened before the identity is read: if it matches then, the pidfd is that process.
+  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (pidfd < 0 && errno == ESRCH) return nullptr;
+  if (pidfd < 0 && errno != ENOSYS) {
+    *status = ErrnoStatus("Cannot look at process " + std::to_string(pid), errno);
+    return nullptr;
+  }
+  ProcessIdentity now;
+  if (!IdentifyProcess(pid, &now).ok() || now != identity) {
+    if (pidfd >= 0) close(pidfd);
+    return nullptr;
+  }
+  return std::make_unique<PosixRunningProcess>(identity, pidfd);
+}
+
+}  // namespace platform

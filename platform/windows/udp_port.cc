@@ -1,0 +1,35 @@
+#include "platform/udp_port.h"
+
+#include <winsock2.h>
+
+#include "windows/win_status.h"
+
+namespace platform {
+
+Status TryBindUdpPort(std::uint16_t port, bool* in_use) {
+  *in_use = false;
+  WSADATA data;
+  if (int error = WSAStartup(MAKEWORD(2, 2), &data); error != 0) {
+    return WindowsErrorStatus("Cannot use the network", static_cast<DWORD>(error));
+  }
+  Status status;
+  SOCKET socket_handle = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (socket_handle == INVALID_SOCKET) {
+    status = WindowsErrorStatus("Cannot make a UDP socket", WSAGetLastError());
+  } else {
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(port);
+    if (bind(socket_handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+      DWORD error = WSAGetLastError();
+      *in_use = error == WSAEADDRINUSE;
+      status = WindowsErrorStatus("Cannot bind UDP port " + std::to_string(port), error);
+    }
+    closesocket(socket_handle);
+  }
+  WSACleanup();
+  return status;
+}
+
+}  // namespace platform
