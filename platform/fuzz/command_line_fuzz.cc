@@ -1,6 +1,6 @@
 // The Windows command line: any argument vector comes back unchanged from
-// splitting what JoinArguments wrote, also behind a program token, and any
-// text splits.
+// splitting what JoinArguments wrote, also behind a program token; any text
+// splits, and its arguments after the program token are its end.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <string>
@@ -16,6 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> split = platform::SplitArguments(text);
   FuzzProperty(platform::SplitArguments(platform::JoinArguments(split)) == split,
                "split(join(split(text))) == split(text)");
+  // The ZARN launcher passes on what follows its own program token.
+  const std::string_view own_arguments = platform::ArgumentsOf(text);
+  FuzzProperty(text.ends_with(own_arguments) && !own_arguments.starts_with(' ') &&
+                   !own_arguments.starts_with('\t'),
+               "the arguments of a command line are its end, without leading blanks");
 
   // The same bytes read as a program and an argument vector, each a string
   // ended by a backslash and another character (FuzzedDataProvider's rule).
