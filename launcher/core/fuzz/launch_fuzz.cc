@@ -17,6 +17,7 @@
 #include "core/main_window.h"
 #include "core/official_maps.h"
 #include "platform/command_line.h"
+#include "platform/files.h"
 #include "test_support/recording_ui.h"
 #include "testing/fuzz_property.h"
 #include "testing/settings_sandbox.h"
@@ -137,8 +138,9 @@ void CheckLaunch(FuzzedDataProvider& input) {
   c.txtMode = input.ConsumeBool() ? std::string(input.PickValueInArray(kGameModes).name)
                                   : input.ConsumeRandomLengthString(40);
 
+  // A typed map file exists; one of the game's, in any case, is found as it is.
   const std::filesystem::path map = std::filesystem::path(game.folder) / "Maps" / c.txtMap;
-  const bool new_map = IsFileName(c.txtMap) && !std::filesystem::exists(map);
+  const bool new_map = IsFileName(c.txtMap) && !platform::FileExist(map.string());
   if (new_map) testing_support::WriteFile(map, "");
   std::optional<PreparedLaunch> launch = window.PrepareLaunch();
   if (new_map) std::filesystem::remove(map);
@@ -161,8 +163,9 @@ void CheckLaunch(FuzzedDataProvider& input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzedDataProvider input(data, size);
   const std::string text = input.ConsumeRandomLengthString(16);
-  CheckFieldChecks(text, input.ConsumeIntegral<std::int32_t>(),
-                   input.ConsumeIntegral<std::int32_t>());
+  const auto low = input.ConsumeIntegral<std::int32_t>();
+  const auto high = input.ConsumeIntegral<std::int32_t>();
+  CheckFieldChecks(text, low, high);
   CheckListingName(text);
   CheckLaunch(input);
   return 0;
