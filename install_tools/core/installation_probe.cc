@@ -10,9 +10,12 @@ namespace {
 using platform::NativeRelativePath;
 
 // The installed map lists, replaced by the one that fits the installation.
+// A copy that fails is skipped, as every step of the probe.
 void InstallMapList(const std::string& source, const std::string& game) {
-  platform::CopyFileReplacing(source, game + NativeRelativePath("\\system\\MapList.ini"));
-  platform::CopyFileReplacing(source, game + NativeRelativePath("\\server\\MapList.ini"));
+  platform::CopyFileReplacing(source, game + NativeRelativePath("\\system\\MapList.ini"))
+      .IgnoreError();
+  platform::CopyFileReplacing(source, game + NativeRelativePath("\\server\\MapList.ini"))
+      .IgnoreError();
 }
 
 }  // namespace
@@ -20,8 +23,8 @@ void InstallMapList(const std::string& source, const std::string& game) {
 std::string GameFolderOfMaps(std::string_view own_folder) { return CutEnd(own_folder, 5); }
 
 std::string ProbeInstallation(const std::string& own_folder) {
-  // Every Status below is dropped on purpose: a step that fails is skipped and
-  // the next one runs; the operator only ever sees the two messages.
+  // Every failure below is ignored on purpose: a step that fails is skipped
+  // and the next one runs; the operator only ever sees the two messages.
   const std::string game = GameFolderOfMaps(own_folder);
   auto in_maps = [&](std::string_view relative) {
     return own_folder + NativeRelativePath(relative);
@@ -36,14 +39,14 @@ std::string ProbeInstallation(const std::string& own_folder) {
     InstallMapList(in_maps("\\MapListLite.zarn"), game);
     for (std::string_view map :
          {"\\dm_spads.unr", "\\dm_base.unr", "\\dm_testpath.unr", "\\dm_losttemple.unr"}) {
-      platform::RemoveFile(in_maps(map));
+      platform::RemoveFile(in_maps(map)).IgnoreError();
     }
   }
   if (!platform::FileExist(in_maps("\\DM_Banque.unr"))) {
     message = kWrongFolderMessage;
-    platform::RemoveFile(in_maps("\\MapInstaller.exe"));
-    platform::RemoveFile(in_game("\\server\\zarned.exe"));
-    platform::RemoveFile(in_game("\\server\\ucc.exe"));
+    platform::RemoveFile(in_maps("\\MapInstaller.exe")).IgnoreError();
+    platform::RemoveFile(in_game("\\server\\zarned.exe")).IgnoreError();
+    platform::RemoveFile(in_game("\\server\\ucc.exe")).IgnoreError();
   }
   if (!message.empty()) return message;
 
@@ -53,7 +56,7 @@ std::string ProbeInstallation(const std::string& own_folder) {
   constexpr std::string_view kConfigs[][2] = {{"\\SYSTEM\\ZARN.INI", "\\system\\ZARN.ini"},
                                               {"\\SYSTEM\\DEFAULT.INI", "\\system\\DEFAULT.ini"}};
   for (const auto& [tested, written] : kConfigs) {
-    if (platform::FileExist(in_game(tested))) RewriteConfigFile(in_game(written));
+    if (platform::FileExist(in_game(tested))) RewriteConfigFile(in_game(written)).IgnoreError();
   }
   return {};
 }

@@ -9,6 +9,7 @@
 int main() {
   install_tools::GameCommand command =
       install_tools::BuildGameCommand(platform::OwnFolder(), platform::OwnArguments());
-  platform::StartProcess(command.executable, command.arguments);
+  // Nothing is reported: the launcher has no window to say it in.
+  platform::StartProcess(command.executable, command.arguments).IgnoreError();
   return 0;
 }

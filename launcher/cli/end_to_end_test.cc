@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "core/game_folder.h"
+#include "core/stored_settings.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "test_support/sample_game.h"

@@ -12,6 +12,7 @@
 #include "core/map_dialog.h"
 #include "core/mode_dialog.h"
 #include "core/path_dialog.h"
+#include "core/stored_settings.h"
 
 namespace hostdeck {
 namespace {

@@ -7,6 +7,7 @@
 
 #include "core/game_folder.h"
 #include "core/message.h"
+#include "core/stored_settings.h"
 #include "platform/files.h"
 #include "platform/own_folder.h"
 #include "test_support/sample_game.h"

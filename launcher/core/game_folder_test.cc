@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/stored_settings.h"
 #include "platform/files.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
@@ -32,10 +33,12 @@ TEST_F(GameFolderTest, ReadsWhatTheOtherSpellingOfTheSectionWroteAfreshEachTime)
 
 TEST_F(GameFolderTest, ValidGameFolderNeedsOnlyTheGameExecutableEvenEmpty) {
   testing_support::TempDir game;
-  std::string zarn_exe = game.str() + platform::NativeRelativePath("\\system\\zarn.exe");
-  EXPECT_FALSE(platform::FileExist(zarn_exe));
+  EXPECT_FALSE(HoldsGame(game.str()));
   testing_support::WriteFile(game.path() / "system" / "zarn.exe", "");
-  EXPECT_TRUE(platform::FileExist(zarn_exe));
+  EXPECT_TRUE(HoldsGame(game.str()));
+  EXPECT_FALSE(HoldsServerPackage(game.str()));
+  testing_support::WriteFile(game.path() / "Server" / "UCC.exe", "");
+  EXPECT_TRUE(HoldsServerPackage(game.str()));
 }
 
 }  // namespace

@@ -9,15 +9,12 @@
 #include "core/mode_dialog.h"
 #include "core/official_maps.h"
 #include "core/path_dialog.h"
+#include "core/stored_settings.h"
 #include "platform/files.h"
 #include "platform/process.h"
 
 namespace hostdeck {
 namespace {
-
-bool IsValidGameFolder(const std::string& game_folder) {
-  return platform::FileExist(game_folder + platform::NativeRelativePath("\\system\\zarn.exe"));
-}
 
 // The server reads its URL as one token that ends at the first blank and splits
 // options at "?"; a quotation mark changes where the token ends.
@@ -31,7 +28,7 @@ MainWindow::MainWindow(platform::SettingsStore& store, std::string own_folder, U
     : store_(store), own_folder_(std::move(own_folder)), ui_(ui) {}
 
 void MainWindow::Form_Load() {
-  platform::Status readable = store_.CheckReadable(kApplication);
+  platform::Status readable = CheckSettingsReadable(store_);
   if (!readable.ok()) ui_.ShowMessage(SettingsUnreadable(readable.message()));
   NacistNastaveni();
 }
@@ -46,11 +43,8 @@ std::optional<PreparedLaunch> MainWindow::PrepareLaunch() {
   PreparedLaunch launch;
   LaunchValues& v = launch.values;
   launch.game_folder = GetPathOfZarn(store_);
-  if (!IsValidGameFolder(launch.game_folder)) return Refuse(kInvalidGameFolder);
-  if (!platform::FileExist(launch.game_folder +
-                           platform::NativeRelativePath("\\server\\ucc.exe"))) {
-    return Refuse(kPatchMissing);
-  }
+  if (!HoldsGame(launch.game_folder)) return Refuse(kInvalidGameFolder);
+  if (!HoldsServerPackage(launch.game_folder)) return Refuse(kPatchMissing);
 
   // "Docks" has a deathmatch and a sabotage file; exactly the sabotage modes
   // begin with "S".
@@ -85,15 +79,12 @@ std::optional<PreparedLaunch> MainWindow::PrepareLaunch() {
 
   if (c.txtMap.empty()) return Refuse(kNoMap);
   if (!FitsInServerUrl(c.txtMap) || c.txtMap.starts_with('-')) return Refuse(kUnsafeMapFile);
-  if (!platform::FileExist(launch.game_folder + platform::NativeRelativePath("\\maps\\") +
-                           c.txtMap)) {
-    return Refuse(kMapFileMissing);
-  }
+  if (!platform::FileExist(MapFile(launch.game_folder, c.txtMap))) return Refuse(kMapFileMissing);
   v.map_file = c.txtMap;
   v.friendly_fire = c.chkFriendlyFire ? "1" : "0";
 
   ModeLookup mode = LookUpMode(c.txtMode, c.txtMap);
-  if (mode.result == ModeLookup::kRefusedByMap) return Refuse(kVarovani);
+  if (mode.result == ModeLookup::kRefusedByMap) return Refuse(kModeNotForMap);
   if (mode.result == ModeLookup::kNotInCatalogue) return Refuse(kInvalidGameType);
   v.game_index = mode.mode->game_index;
   v.game_class = mode.mode->game_class;
@@ -108,12 +99,10 @@ LaunchOutcome MainWindow::cmdLaunch_Click() {
   std::optional<PreparedLaunch> launch = PrepareLaunch();
   if (!launch) return outcome;
   // No server is started whose settings the store would refuse to save.
-  for (const platform::SettingsStore::Entry& entry : SavedEntries()) {
-    platform::Status storable = platform::SettingsStore::CheckValue(entry.key, entry.value);
-    if (!storable.ok()) {
-      ui_.ShowMessage(SettingsNotSaved(storable.message()));
-      return outcome;
-    }
+  platform::Status storable = CheckStorable(controls_);
+  if (!storable.ok()) {
+    ui_.ShowMessage(SettingsNotSaved(storable.message()));
+    return outcome;
   }
   outcome.checked = true;
   // Saved first, as the earlier tool did: a server that fails to start leaves
@@ -139,7 +128,7 @@ void MainWindow::lblClear_Click() {
 }
 
 void MainWindow::cmdBrowseMaps_Click() {
-  if (!IsValidGameFolder(GetPathOfZarn(store_))) {
+  if (!HoldsGame(GetPathOfZarn(store_))) {
     ui_.ShowMessage(kInvalidGameFolder);
     return;
   }
@@ -163,43 +152,16 @@ void MainWindow::cmdSetPath_Click() {
 }
 
 void MainWindow::cmdManage_Click() {
-  std::string manager =
-      GetPathOfZarn(store_) + platform::NativeRelativePath("\\maps\\mapinstaller.exe");
-  if (!platform::StartProcess(manager, "").ok()) ui_.ShowMessage(kMapManagerFailed);
+  if (!platform::StartProcess(MapManagerExecutable(GetPathOfZarn(store_)), "").ok()) {
+    ui_.ShowMessage(kMapManagerFailed);
+  }
 }
 
 void MainWindow::cmdAbout_Click() { ui_.ShowAboutDialog(); }
 
-void MainWindow::NacistNastaveni() {
-  for (const Setting& setting : SettingsTable()) {
-    SetSettingValue(controls_, setting,
-                    store_.Read(kApplication, kSection, setting.key, setting.default_value));
-  }
-}
+void MainWindow::NacistNastaveni() { controls_ = LoadServerSettings(store_); }
 
-std::vector<platform::SettingsStore::Entry> MainWindow::SavedEntries() const {
-  std::vector<platform::SettingsStore::Entry> entries;
-  auto write = [&](std::string_view key, std::string_view value) {
-    entries.push_back({kSection, key, value});
-  };
-  for (const Setting& setting : SettingsTable()) {
-    if (setting.text != nullptr && !setting.password) write(setting.key, controls_.*setting.text);
-  }
-  // Without the tick, passwords stored by an earlier run are wiped.
-  for (const Setting& setting : SettingsTable()) {
-    if (setting.password) {
-      write(setting.key, controls_.chkSavePasswords ? std::string_view(controls_.*setting.text)
-                                                    : std::string_view());
-    }
-  }
-  write("chkSavePasswords", controls_.chkSavePasswords ? "1" : "0");
-  write("chkFriendlyFire", controls_.chkFriendlyFire ? "1" : "0");
-  return entries;
-}
-
-platform::Status MainWindow::UlozitNastaveni() {
-  return store_.WriteAll(kApplication, SavedEntries());
-}
+platform::Status MainWindow::UlozitNastaveni() { return SaveServerSettings(store_, controls_); }
 
 void MainWindow::SmazatNastaveni() { controls_ = DefaultSettings(); }
 

@@ -82,8 +82,7 @@ class MainWindow {
   // "About...".
   void cmdAbout_Click();
 
-  // The settings store, read into and written from the controls; a save is
-  // one WriteAll of every key.
+  // The stored settings, read into and written from the controls.
   void NacistNastaveni();
   platform::Status UlozitNastaveni();
   void SmazatNastaveni();
@@ -91,8 +90,6 @@ class MainWindow {
  private:
   // Shows `message` and answers nothing, for the refusing steps.
   std::nullopt_t Refuse(const Message& message);
-  // What UlozitNastaveni writes: every control into its key, in the store's order.
-  std::vector<platform::SettingsStore::Entry> SavedEntries() const;
 
   platform::SettingsStore& store_;
   std::string own_folder_;

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/game_folder.h"
+#include "core/stored_settings.h"
 #include "platform/files.h"
 #include "platform/own_folder.h"
 #include "test_support/recording_ui.h"
@@ -263,7 +264,7 @@ TEST_F(MainWindowTest, OnlyTheFirstFailingStepReportsAndNothingIsSaved) {
            {"map file missing", [](ServerSettings& s) { s.txtMap = "DM_Gone.unr"; },
             kMapFileMissing},
            {"mode refused by the map", [](ServerSettings& s) { s.txtMode = "Capture the Flag"; },
-            kVarovani},
+            kModeNotForMap},
            {"mode not in the catalogue", [](ServerSettings& s) { s.txtMode = "deathmatch"; },
             kInvalidGameType},
            {"unknown mode only after the map checks",

@@ -14,14 +14,13 @@ std::string MapDialog::OfficialFolder() const {
 }
 
 std::string MapDialog::UnofficialFolder() const {
-  return GetPathOfZarn(store_) + platform::NativeRelativePath("\\maps\\list");
+  return UnofficialMapsFolder(GetPathOfZarn(store_));
 }
 
 void MapDialog::Form_Load() {
   std::string pattern = "*.*";
   unofficial_list_.set_enabled(false);
-  if (platform::FileExist(GetPathOfZarn(store_) +
-                          platform::NativeRelativePath("\\maps\\dm_spads.unr"))) {
+  if (HoldsPatchMaps(GetPathOfZarn(store_))) {
     unofficial_list_.Fill(UnofficialFolder(), "*.unr");
   } else {
     unofficial_enabled_ = false;

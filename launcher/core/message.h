@@ -66,8 +66,9 @@ inline const Message kUnsafeMapFile{
     Icon::kWarning};
 inline const Message kMapFileMissing{
     "Map file not found. Please select another map from the list and try again.", Icon::kCritical};
-// `Varovani`: the chosen mode is refused by the map's prefix.
-inline const Message kVarovani{"The selected mode is not supported by this map.", Icon::kWarning};
+// The chosen mode is refused by the map's prefix (the earlier tool's `Varovani`).
+inline const Message kModeNotForMap{"The selected mode is not supported by this map.",
+                                    Icon::kWarning};
 inline const Message kInvalidGameType{"Invalid game type.", Icon::kCritical};
 
 // Other buttons of the main window.

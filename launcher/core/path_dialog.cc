@@ -1,6 +1,7 @@
 #include "core/path_dialog.h"
 
 #include "core/game_folder.h"
+#include "core/stored_settings.h"
 #include "platform/files.h"
 
 namespace hostdeck {
@@ -13,15 +14,15 @@ bool PathDialog::cmdOk_Click() {
   // Only one: a second trailing separator stays, as typed.
   std::string separator = platform::NativeRelativePath("\\");
   if (path_.ends_with(separator)) path_.resize(path_.size() - separator.size());
-  if (!platform::FileExist(path_ + platform::NativeRelativePath("\\system\\zarn.exe"))) {
+  if (!HoldsGame(path_)) {
     ui_.ShowMessage(kInvalidPath);
     return false;
   }
-  if (!platform::FileExist(path_ + platform::NativeRelativePath("\\server\\ucc.exe"))) {
+  if (!HoldsServerPackage(path_)) {
     ui_.ShowMessage(kPatchMissingForPath);
     return false;
   }
-  platform::Status status = store_.Write(kApplication, kSection, kGameFolderKey, path_);
+  platform::Status status = SaveGameFolder(store_, path_);
   if (!status.ok()) {
     ui_.ShowMessage(SettingsNotSaved(status.message()));
     return false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game_folder.h"
+#include "core/stored_settings.h"
 #include "platform/files.h"
 #include "test_support/recording_ui.h"
 #include "test_support/sample_game.h"

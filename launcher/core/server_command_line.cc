@@ -1,7 +1,8 @@
 #include "core/server_command_line.h"
 
+#include "core/game_folder.h"
+
 #include "platform/command_line.h"
-#include "platform/files.h"
 #include "platform/process.h"
 
 namespace hostdeck {
@@ -32,10 +33,6 @@ LaunchValues WithPasswordsMasked(LaunchValues values) {
   }
   if (!values.server_password.empty()) values.server_password = kPasswordMask;
   return values;
-}
-
-std::string ServerExecutable(std::string_view game_folder) {
-  return std::string(game_folder) + platform::NativeRelativePath("\\system\\ucc.exe");
 }
 
 std::string ServerCommandLine(std::string_view game_folder, std::string_view url) {

@@ -41,9 +41,6 @@ std::string ServerUrl(const LaunchValues& values);
 // `values` with every password (the built-in one too) replaced by kPasswordMask.
 LaunchValues WithPasswordsMasked(LaunchValues values);
 
-// The dedicated server program of the game folder.
-std::string ServerExecutable(std::string_view game_folder);
-
 // The command line the server is started with, as it is shown: ServerExecutable
 // in quotation marks, then " server " and the URL. The server receives exactly
 // three arguments, "server", the URL up to its blank, and "-port=" with the

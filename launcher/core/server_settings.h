@@ -30,12 +30,12 @@ struct ServerSettings {
 
 struct Setting {
   std::string_view key;
-  std::string ServerSettings::*text;  // null for a check box
-  bool ServerSettings::*tick;         // null for a text box
-  std::string_view default_value;     // "1"/"0" for a check box
-  std::size_t input_limit;            // the most characters typing enters; 0: no limit
-  bool locked;                        // cannot be typed into (map and mode)
-  bool password;                      // stored only when chkSavePasswords is ticked
+  std::string ServerSettings::*text = nullptr;  // null for a check box
+  bool ServerSettings::*tick = nullptr;         // null for a text box
+  std::string_view default_value = {};          // "1"/"0" for a check box
+  std::size_t input_limit = 0;                  // the most characters typing enters; 0: no limit
+  bool locked = false;                          // cannot be typed into (map and mode)
+  bool password = false;                        // stored only when chkSavePasswords is ticked
 };
 
 // In the order of the store's layout: the text boxes, then the two check boxes.

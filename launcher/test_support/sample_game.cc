@@ -1,6 +1,8 @@
 #include "test_support/sample_game.h"
 
-#include "core/game_folder.h"
+#include <gtest/gtest.h>
+
+#include "core/stored_settings.h"
 #include "platform/files.h"
 
 namespace hostdeck {
@@ -29,7 +31,8 @@ void SampleGame::Remove(std::string_view relative) const {
 }
 
 void SampleGame::StoreAsGameFolder(platform::SettingsStore& store) const {
-  store.Write(kApplication, kSection, kGameFolderKey, folder_);
+  platform::Status stored = SaveGameFolder(store, folder_);
+  if (!stored.ok()) ADD_FAILURE() << "cannot store the game folder: " << stored.message();
 }
 
 }  // namespace hostdeck

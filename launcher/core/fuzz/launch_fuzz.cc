@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "core/field_checks.h"
-#include "core/game_folder.h"
 #include "core/game_modes.h"
 #include "core/main_window.h"
 #include "core/official_maps.h"
+#include "core/stored_settings.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "test_support/recording_ui.h"
@@ -96,8 +96,7 @@ struct Game {
                              "Maps/DM_USA2_demo.unr", "Maps/SB_USA2.unr", "Maps/CTF_Snow.unr"}) {
       testing_support::WriteFile(std::filesystem::path(folder) / file, "");
     }
-    FuzzProperty(store->Write(kApplication, kSection, kGameFolderKey, folder).ok(),
-                 "the game folder is stored");
+    FuzzProperty(SaveGameFolder(*store, folder).ok(), "the game folder is stored");
   }
   testing_support::SettingsSandbox sandbox{std::string(kApplication)};
   std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::ForCurrentUser();

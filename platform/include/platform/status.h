@@ -1,5 +1,6 @@
 // Status: the outcome of a platform operation, success or a failure with a
-// message that can be shown to the user as it stands.
+// message that can be shown to the user as it stands. A Status must be looked
+// at: dropping one is a compile error unless it is dropped by IgnoreError().
 #pragma once
 
 #include <string>
@@ -7,7 +8,7 @@
 
 namespace platform {
 
-class Status {
+class [[nodiscard]] Status {
  public:
   Status() = default;  // success
   static Status Ok() { return Status(); }
@@ -16,6 +17,10 @@ class Status {
   bool ok() const { return !failed_; }
   // Empty for success.
   const std::string& message() const { return message_; }
+
+  // Drops the outcome on purpose. Every caller says why a failure changes
+  // nothing for it.
+  void IgnoreError() const {}
 
  private:
   explicit Status(std::string message) : failed_(true), message_(std::move(message)) {}

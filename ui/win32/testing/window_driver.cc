@@ -201,6 +201,24 @@ void OperatorFixture::Type(std::string_view text) const {
   SendInputs(inputs);
 }
 
+// The pointer is moved first and must still be there once the system has
+// settled: an X event that comes late for a window just shown can put it back
+// where it was, and a release that lands there loses the click.
+void OperatorFixture::MovePointerTo(POINT point) const {
+  auto there = [&] {
+    POINT at{};
+    GetCursorPos(&at);
+    return at.x == point.x && at.y == point.y;
+  };
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    INPUT move = Mouse(0, point);
+    SendInput(1, &move, sizeof(INPUT));
+    Settle();
+    if (there()) return;
+  }
+  ADD_FAILURE() << "the pointer did not stay at " << point.x << "," << point.y;
+}
+
 // The presses of a double click go in one batch, so that they come within the
 // double-click time.
 void OperatorFixture::ClickAt(POINT point, bool right, int times) const {
@@ -209,7 +227,7 @@ void OperatorFixture::ClickAt(POINT point, bool right, int times) const {
     inputs.push_back(Mouse(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN, point));
     inputs.push_back(Mouse(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP, point));
   }
-  Settle();
+  MovePointerTo(point);
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
   Settle();
 }

@@ -88,6 +88,7 @@ class OperatorFixture : public ::testing::Test {
   void Settle() const;
   void WaitUntilItTakesInput(HWND window) const;
   void SendInputs(const std::vector<INPUT>& inputs) const;
+  void MovePointerTo(POINT point) const;
   void ClickAt(POINT point, bool right = false, int times = 1) const;
 };
 
