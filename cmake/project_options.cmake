@@ -54,3 +54,23 @@ function(zarn_add_test name)
   endif()
   set_tests_properties(${name} PROPERTIES LABELS gtest ENVIRONMENT "${environment}")
 endfunction()
+
+# zarn_add_fuzz_target(<name> SOURCES <files...> LIBS <libs...>): one libFuzzer
+# target, built only with ZARN_FUZZ (by the target `fuzz`), its source
+# fuzz/<name>.cc beside the code it fuzzes and its committed seeds in the folder
+# <name>_seeds beside the source. scripts/fuzz finds it through the list
+# build/<preset>/fuzz-targets.
+function(zarn_add_fuzz_target name)
+  if(NOT ZARN_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  zarn_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzz ${name})
+  list(GET ARG_SOURCES 0 source)
+  get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR}/${source} DIRECTORY)
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets "${name} ${folder}/${name}_seeds\n")
+endfunction()

@@ -117,12 +117,13 @@ class IniLines {
   std::string_view Own(std::string text) { return owned_.emplace_back(std::move(text)); }
 
   // A new line ends as the line before it does; that line gets an end if it
-  // was the last one and had none.
+  // was the last one and had none: CR LF when its text ends in a CR, which a
+  // LF alone would turn into part of the line end.
   void Insert(size_t at, std::string_view text) {
     std::string_view end = "\n";
     if (at > 0) {
       Line& before = lines_[at - 1];
-      if (before.end.empty()) before.end = "\n";
+      if (before.end.empty()) before.end = before.text.ends_with('\r') ? "\r\n" : "\n";
       end = before.end;
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{text, end});

@@ -72,6 +72,10 @@ TEST_F(IniSettingsStoreTest, LinesItDoesNotChangeKeepTheirBytes) {
             "; mixed\r\n[LaunchdeckByKestrin]\nk=v\ntxtPort=2\n"},
            {"[LaunchdeckByKestrin]\nk=v", "[LaunchdeckByKestrin]\nk=v\ntxtPort=2\n"},
            {"[Other]\r\nx=1", "[Other]\r\nx=1\n[LaunchdeckByKestrin]\ntxtPort=2\n"},
+           // A last line ending in a CR keeps it when the save gives it a line
+           // end (found by settings_store_fuzz: a LF alone made "v\r" "v").
+           {"[LaunchdeckByKestrin]\nk=v\r", "[LaunchdeckByKestrin]\nk=v\r\r\ntxtPort=2\r\n"},
+           {"[Other]\nx=1\r", "[Other]\nx=1\r\r\n[LaunchdeckByKestrin]\r\ntxtPort=2\r\n"},
            {"\xff\xfe not text\n[LaunchdeckByKestrin]\ntxtPort=1\n \t \n",
             "\xff\xfe not text\n[LaunchdeckByKestrin]\ntxtPort=2\n \t \n"},
        }) {
