@@ -1,5 +1,6 @@
 #include "testing/temp_dir.h"
 
+#include <cstdio>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -16,6 +17,28 @@ TempDir::TempDir() {
   }
 }
 
+namespace {
+
+// One pass over the tree, deepest entries first, each removed once whatever
+// the others do.
+void RemoveWhatCanBeRemoved(const std::filesystem::path& folder) {
+  std::error_code ignored;
+  std::vector<std::filesystem::path> entries;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ignored)) {
+    entries.push_back(entry.path());
+  }
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    std::filesystem::remove(*entry, ignored);
+  }
+  std::filesystem::remove(folder, ignored);
+}
+
+}  // namespace
+
+// A file that another process still holds (a server a test started, just
+// ending) stays listed under Wine while it is deleted, and remove_all would go
+// round it until that process lets go, for ever if it never does. So each
+// pass removes what it can, and the passes end after a while.
 TempDir::~TempDir() {
   std::error_code ignored;
   // Read-only entries that a test made must not keep the folder alive.
@@ -23,7 +46,16 @@ TempDir::~TempDir() {
     std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
   }
-  std::filesystem::remove_all(path_, ignored);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (;;) {
+    RemoveWhatCanBeRemoved(path_);
+    if (!std::filesystem::exists(path_, ignored)) return;
+    if (std::chrono::steady_clock::now() > deadline) {
+      std::fprintf(stderr, "left %s behind: something still holds it\n", path_.string().c_str());
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
 }
 
 std::vector<std::string> InstallationFolders() {
@@ -59,9 +91,11 @@ size_t EntriesIn(const std::filesystem::path& folder) {
   return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(folder), {}));
 }
 
+// Wine renames a file while still holding it without read sharing, so a file
+// can show under its name a moment before it can be opened.
 bool WaitForFile(const std::filesystem::path& path, std::chrono::milliseconds limit) {
   auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!std::filesystem::exists(path)) {
+  while (!std::ifstream(path, std::ios::binary).is_open()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -75,19 +109,7 @@ void InstallRecordArgs(const std::filesystem::path& path, const std::filesystem:
 
 std::string RecordedArgs(const std::filesystem::path& path, std::chrono::milliseconds limit) {
   std::filesystem::path record = path.string() + ".args";
-  auto deadline = std::chrono::steady_clock::now() + limit;
-  // Wine renames a file while still holding it without read sharing, so the
-  // record can show under its name a moment before it can be opened.
-  for (;;) {
-    std::ifstream in(record, std::ios::binary);
-    if (in.is_open()) {
-      std::ostringstream content;
-      content << in.rdbuf();
-      return content.str();
-    }
-    if (std::chrono::steady_clock::now() > deadline) return "(not started)";
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  return WaitForFile(record, limit) ? ReadFile(record) : "(not started)";
 }
 
 }  // namespace testing_support

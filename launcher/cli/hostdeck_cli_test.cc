@@ -57,9 +57,11 @@ class HostdeckCliTest : public ::testing::Test {
   Result WaitUntilNotRunning() {
     Result status;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    do {
+    for (;;) {
       status = Run({"status"});
-    } while (status.exit_code == kCliOk && std::chrono::steady_clock::now() < deadline);
+      if (status.exit_code != kCliOk || std::chrono::steady_clock::now() > deadline) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     return status;
   }
   std::string StateFileText(std::string_view name) const {

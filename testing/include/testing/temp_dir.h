@@ -39,7 +39,8 @@ std::string ReadFile(const std::filesystem::path& path);
 std::string ReadText(const std::filesystem::path& path);
 // How many entries `folder` holds, files and folders alike.
 size_t EntriesIn(const std::filesystem::path& folder);
-// Waits until `path` exists (a started process writes it), at most `limit`.
+// Waits until the file `path` exists and can be read (a started process
+// writes it), at most `limit`.
 bool WaitForFile(const std::filesystem::path& path,
                  std::chrono::milliseconds limit = std::chrono::seconds(20));
 
