@@ -377,11 +377,7 @@ class Run {
   void Status(Arguments& args) {
     args.Rest(0);
     RecordedServer recorded;
-    if (!Find(&recorded)) return;
-    if (recorded.process == nullptr) {
-      ReportNotRunning(recorded);
-      return;
-    }
+    if (!FindRunning(&recorded)) return;
     out_ << "running since " << UtcTimeText(recorded.record->started_at) << ", process "
          << recorded.record->process.pid << ":\n"
          << recorded.record->command_line << '\n';
@@ -391,11 +387,7 @@ class Run {
     auto grace = std::chrono::seconds(args.TakeNumber("--grace", 0, 3600).value_or(10));
     args.Rest(0);
     RecordedServer recorded;
-    if (!Find(&recorded)) return;
-    if (recorded.process == nullptr) {
-      ReportNotRunning(recorded);
-      return;
-    }
+    if (!FindRunning(&recorded)) return;
     std::string which = "The server (process " + std::to_string(recorded.record->process.pid) + ")";
     platform::Status asked = recorded.process->AskToStop();
     if (asked.ok() && recorded.process->WaitForEnd(grace)) {
@@ -497,6 +489,16 @@ class Run {
     platform::Status status = FindRecordedServer(recorded);
     if (!status.ok()) Fail(status.message());
     return status.ok();
+  }
+
+  // The recorded server, when it runs; otherwise says why not.
+  bool FindRunning(RecordedServer* recorded) {
+    if (!Find(recorded)) return false;
+    if (recorded->process == nullptr) {
+      ReportNotRunning(*recorded);
+      return false;
+    }
+    return true;
   }
 
   void ReportNotRunning(const RecordedServer& recorded) {
