@@ -2,7 +2,7 @@
 // for scripts/bench-config-rewrite to time against sed.
 #include <cstdio>
 
-#include "core/config_rewrite.h"
+#include "install_tools/core/config_rewrite.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,4 +1,4 @@
-#include "core/config_rewrite.h"
+#include "install_tools/core/config_rewrite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "core/game_command.h"
+#include "install_tools/core/game_command.h"
 
-#include "core/own_folder_cut.h"
+#include "install_tools/core/own_folder_cut.h"
 #include "platform/files.h"
 
 namespace install_tools {

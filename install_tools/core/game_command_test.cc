@@ -1,4 +1,4 @@
-#include "core/game_command.h"
+#include "install_tools/core/game_command.h"
 
 #include <gtest/gtest.h>
 

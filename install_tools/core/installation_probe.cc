@@ -1,7 +1,7 @@
-#include "core/installation_probe.h"
+#include "install_tools/core/installation_probe.h"
 
-#include "core/config_rewrite.h"
-#include "core/own_folder_cut.h"
+#include "install_tools/core/config_rewrite.h"
+#include "install_tools/core/own_folder_cut.h"
 #include "platform/files.h"
 
 namespace install_tools {

@@ -1,4 +1,4 @@
-#include "core/installation_probe.h"
+#include "install_tools/core/installation_probe.h"
 
 #include <functional>
 #include <iostream>

@@ -1,8 +1,8 @@
-#include "zarn_detect/form1.h"
+#include "install_tools/zarn_detect/form1.h"
 
 #include <utility>
 
-#include "zarn_detect/form1_design.h"
+#include "install_tools/zarn_detect/form1_design.h"
 
 namespace zarn_detect {
 

@@ -1,4 +1,4 @@
-#include "zarn_detect/form1_design.h"
+#include "install_tools/zarn_detect/form1_design.h"
 
 namespace zarn_detect {
 namespace {

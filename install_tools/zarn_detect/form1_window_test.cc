@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/installation_probe.h"
+#include "install_tools/core/installation_probe.h"
+#include "install_tools/zarn_detect/form1_design.h"
 #include "platform/own_folder.h"
 #include "testing/temp_dir.h"
 #include "ui/win32/testing/window_driver.h"
-#include "zarn_detect/form1_design.h"
 
 namespace zarn_detect {
 namespace {

@@ -2,7 +2,7 @@
 // standard output, where the installer that started it shows it.
 #include <cstdio>
 
-#include "core/installation_probe.h"
+#include "install_tools/core/installation_probe.h"
 #include "platform/own_folder.h"
 
 int main() {

@@ -2,9 +2,9 @@
 // folder, and shows Form1 only when it has a message for the operator.
 #include <windows.h>
 
-#include "core/installation_probe.h"
+#include "install_tools/core/installation_probe.h"
+#include "install_tools/zarn_detect/form1.h"
 #include "platform/own_folder.h"
-#include "zarn_detect/form1.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::string message = install_tools::ProbeInstallation(platform::OwnFolder());

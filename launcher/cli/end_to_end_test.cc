@@ -8,12 +8,12 @@
 #include <signal.h>
 #endif
 
-#include "core/game_folder.h"
-#include "core/stored_settings.h"
+#include "launcher/core/game_folder.h"
+#include "launcher/core/stored_settings.h"
+#include "launcher/test_support/sample_game.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/running_process.h"
-#include "test_support/sample_game.h"
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"

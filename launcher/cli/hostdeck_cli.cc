@@ -1,4 +1,4 @@
-#include "cli/hostdeck_cli.h"
+#include "launcher/cli/hostdeck_cli.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,14 +9,14 @@
 #include <string_view>
 #include <vector>
 
-#include "core/foreground_run.h"
-#include "core/game_folder.h"
-#include "core/main_window.h"
-#include "core/map_dialog.h"
-#include "core/mode_dialog.h"
-#include "core/path_dialog.h"
-#include "core/server_record.h"
-#include "core/stored_settings.h"
+#include "launcher/core/foreground_run.h"
+#include "launcher/core/game_folder.h"
+#include "launcher/core/main_window.h"
+#include "launcher/core/map_dialog.h"
+#include "launcher/core/mode_dialog.h"
+#include "launcher/core/path_dialog.h"
+#include "launcher/core/server_record.h"
+#include "launcher/core/stored_settings.h"
 #include "platform/child_process.h"
 #include "platform/stop_requests.h"
 

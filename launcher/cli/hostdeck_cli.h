@@ -10,7 +10,7 @@
 #include <span>
 #include <string>
 
-#include "core/foreground_run.h"
+#include "launcher/core/foreground_run.h"
 #include "platform/settings_store.h"
 
 namespace hostdeck {

@@ -1,4 +1,4 @@
-#include "cli/hostdeck_cli.h"
+#include "launcher/cli/hostdeck_cli.h"
 
 #include <gtest/gtest.h>
 
@@ -6,15 +6,15 @@
 #include <sstream>
 #include <thread>
 
-#include "core/game_folder.h"
-#include "core/message.h"
-#include "core/server_record.h"
-#include "core/stored_settings.h"
+#include "launcher/core/game_folder.h"
+#include "launcher/core/message.h"
+#include "launcher/core/server_record.h"
+#include "launcher/core/stored_settings.h"
+#include "launcher/test_support/sample_game.h"
+#include "launcher/test_support/store_that_cannot_save.h"
 #include "platform/files.h"
 #include "platform/own_folder.h"
 #include "platform/running_process.h"
-#include "test_support/sample_game.h"
-#include "test_support/store_that_cannot_save.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
 #include "testing/udp_socket.h"

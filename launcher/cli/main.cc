@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/hostdeck_cli.h"
+#include "launcher/cli/hostdeck_cli.h"
 #include "platform/own_folder.h"
 
 int main(int argc, char** argv) {

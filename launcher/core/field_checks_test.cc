@@ -1,4 +1,4 @@
-#include "core/field_checks.h"
+#include "launcher/core/field_checks.h"
 
 #include <gtest/gtest.h>
 

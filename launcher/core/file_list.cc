@@ -1,4 +1,4 @@
-#include "core/file_list.h"
+#include "launcher/core/file_list.h"
 
 #include <algorithm>
 

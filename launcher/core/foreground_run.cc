@@ -1,11 +1,11 @@
-#include "core/foreground_run.h"
+#include "launcher/core/foreground_run.h"
 
 #include <algorithm>
 #include <deque>
 #include <ostream>
 #include <string>
 
-#include "core/message.h"
+#include "launcher/core/message.h"
 
 namespace hostdeck {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/foreground_run.h"
+#include "launcher/core/foreground_run.h"
 
 #include <gtest/gtest.h>
 

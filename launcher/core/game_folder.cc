@@ -1,6 +1,6 @@
-#include "core/game_folder.h"
+#include "launcher/core/game_folder.h"
 
-#include "core/stored_settings.h"
+#include "launcher/core/stored_settings.h"
 #include "platform/files.h"
 
 namespace hostdeck {

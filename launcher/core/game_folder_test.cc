@@ -1,8 +1,8 @@
-#include "core/game_folder.h"
+#include "launcher/core/game_folder.h"
 
 #include <gtest/gtest.h>
 
-#include "core/stored_settings.h"
+#include "launcher/core/stored_settings.h"
 #include "platform/files.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"

@@ -39,7 +39,7 @@ struct GameMode {
 };
 
 inline constexpr GameMode kGameModes[] = {
-#include "core/game_modes.inc"
+#include "launcher/core/game_modes.inc"
 };
 
 struct ModeLookup {

@@ -1,4 +1,4 @@
-#include "core/game_modes.h"
+#include "launcher/core/game_modes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,16 +1,16 @@
-#include "core/main_window.h"
+#include "launcher/core/main_window.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "core/field_checks.h"
-#include "core/game_folder.h"
-#include "core/game_modes.h"
-#include "core/map_dialog.h"
-#include "core/mode_dialog.h"
-#include "core/official_maps.h"
-#include "core/path_dialog.h"
-#include "core/stored_settings.h"
+#include "launcher/core/field_checks.h"
+#include "launcher/core/game_folder.h"
+#include "launcher/core/game_modes.h"
+#include "launcher/core/map_dialog.h"
+#include "launcher/core/mode_dialog.h"
+#include "launcher/core/official_maps.h"
+#include "launcher/core/path_dialog.h"
+#include "launcher/core/stored_settings.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/udp_port.h"

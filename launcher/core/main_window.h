@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/server_command_line.h"
-#include "core/server_settings.h"
-#include "core/ui_port.h"
+#include "launcher/core/server_command_line.h"
+#include "launcher/core/server_settings.h"
+#include "launcher/core/ui_port.h"
 #include "platform/settings_store.h"
 #include "platform/status.h"
 

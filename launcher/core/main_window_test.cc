@@ -1,16 +1,16 @@
-#include "core/main_window.h"
+#include "launcher/core/main_window.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "core/game_folder.h"
-#include "core/stored_settings.h"
+#include "launcher/core/game_folder.h"
+#include "launcher/core/stored_settings.h"
+#include "launcher/test_support/recording_ui.h"
+#include "launcher/test_support/sample_game.h"
+#include "launcher/test_support/store_that_cannot_save.h"
 #include "platform/files.h"
 #include "platform/own_folder.h"
-#include "test_support/recording_ui.h"
-#include "test_support/sample_game.h"
-#include "test_support/store_that_cannot_save.h"
 #include "testing/settings_sandbox.h"
 #include "testing/udp_socket.h"
 

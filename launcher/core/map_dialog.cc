@@ -1,7 +1,7 @@
-#include "core/map_dialog.h"
+#include "launcher/core/map_dialog.h"
 
-#include "core/game_folder.h"
-#include "core/official_maps.h"
+#include "launcher/core/game_folder.h"
+#include "launcher/core/official_maps.h"
 #include "platform/files.h"
 
 namespace hostdeck {

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/file_list.h"
-#include "core/ui_port.h"
+#include "launcher/core/file_list.h"
+#include "launcher/core/ui_port.h"
 #include "platform/settings_store.h"
 
 namespace hostdeck {

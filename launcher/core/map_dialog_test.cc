@@ -1,14 +1,14 @@
-#include "core/map_dialog.h"
+#include "launcher/core/map_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "core/official_maps.h"
+#include "launcher/core/official_maps.h"
+#include "launcher/test_support/recording_ui.h"
+#include "launcher/test_support/sample_game.h"
 #include "platform/files.h"
 #include "platform/own_folder.h"
-#include "test_support/recording_ui.h"
-#include "test_support/sample_game.h"
 #include "testing/settings_sandbox.h"
 
 namespace hostdeck {

@@ -1,4 +1,4 @@
-#include "core/message.h"
+#include "launcher/core/message.h"
 
 namespace hostdeck {
 

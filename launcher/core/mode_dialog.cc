@@ -1,4 +1,4 @@
-#include "core/mode_dialog.h"
+#include "launcher/core/mode_dialog.h"
 
 #include "platform/files.h"
 

@@ -1,13 +1,13 @@
-#include "core/mode_dialog.h"
+#include "launcher/core/mode_dialog.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "core/game_modes.h"
+#include "launcher/core/game_modes.h"
+#include "launcher/test_support/recording_ui.h"
 #include "platform/files.h"
 #include "platform/own_folder.h"
-#include "test_support/recording_ui.h"
 #include "testing/temp_dir.h"
 
 namespace hostdeck {

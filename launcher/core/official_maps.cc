@@ -1,4 +1,4 @@
-#include "core/official_maps.h"
+#include "launcher/core/official_maps.h"
 
 #include <algorithm>
 

@@ -15,7 +15,7 @@ struct OfficialMap {
 };
 
 inline constexpr OfficialMap kOfficialMaps[] = {
-#include "core/official_maps.inc"
+#include "launcher/core/official_maps.inc"
 };
 
 // The file of the first row whose display name equals `display_name` exactly

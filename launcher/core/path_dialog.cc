@@ -1,7 +1,7 @@
-#include "core/path_dialog.h"
+#include "launcher/core/path_dialog.h"
 
-#include "core/game_folder.h"
-#include "core/stored_settings.h"
+#include "launcher/core/game_folder.h"
+#include "launcher/core/stored_settings.h"
 #include "platform/files.h"
 
 namespace hostdeck {

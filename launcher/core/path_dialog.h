@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/ui_port.h"
+#include "launcher/core/ui_port.h"
 #include "platform/settings_store.h"
 
 namespace hostdeck {

@@ -1,12 +1,12 @@
-#include "core/path_dialog.h"
+#include "launcher/core/path_dialog.h"
 
 #include <gtest/gtest.h>
 
-#include "core/game_folder.h"
-#include "core/stored_settings.h"
+#include "launcher/core/game_folder.h"
+#include "launcher/core/stored_settings.h"
+#include "launcher/test_support/recording_ui.h"
+#include "launcher/test_support/sample_game.h"
 #include "platform/files.h"
-#include "test_support/recording_ui.h"
-#include "test_support/sample_game.h"
 #include "testing/settings_sandbox.h"
 
 namespace hostdeck {

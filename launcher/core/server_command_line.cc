@@ -1,6 +1,6 @@
-#include "core/server_command_line.h"
+#include "launcher/core/server_command_line.h"
 
-#include "core/game_folder.h"
+#include "launcher/core/game_folder.h"
 
 #include "platform/command_line.h"
 #include "platform/process.h"

@@ -1,4 +1,4 @@
-#include "core/server_command_line.h"
+#include "launcher/core/server_command_line.h"
 
 #include <gtest/gtest.h>
 

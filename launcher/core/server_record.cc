@@ -1,4 +1,4 @@
-#include "core/server_record.h"
+#include "launcher/core/server_record.h"
 
 #include <charconv>
 #include <chrono>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "core/stored_settings.h"
+#include "launcher/core/stored_settings.h"
 #include "platform/atomic_file.h"
 #include "platform/state_folder.h"
 

@@ -1,4 +1,4 @@
-#include "core/server_record.h"
+#include "launcher/core/server_record.h"
 
 #include <gtest/gtest.h>
 

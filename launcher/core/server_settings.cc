@@ -1,4 +1,4 @@
-#include "core/server_settings.h"
+#include "launcher/core/server_settings.h"
 
 namespace hostdeck {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/stored_settings.h"
+#include "launcher/core/stored_settings.h"
 
 namespace hostdeck {
 

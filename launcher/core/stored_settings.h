@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/server_settings.h"
+#include "launcher/core/server_settings.h"
 #include "platform/settings_store.h"
 #include "platform/status.h"
 

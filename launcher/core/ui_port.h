@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "core/message.h"
+#include "launcher/core/message.h"
 
 namespace hostdeck {
 

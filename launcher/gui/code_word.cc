@@ -1,4 +1,4 @@
-#include "gui/code_word.h"
+#include "launcher/gui/code_word.h"
 
 namespace hostdeck::gui {
 namespace {

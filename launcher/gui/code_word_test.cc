@@ -1,8 +1,8 @@
-#include "gui/code_word.h"
+#include "launcher/gui/code_word.h"
 
 #include <gtest/gtest.h>
 
-#include "gui/forms.h"
+#include "launcher/gui/forms.h"
 
 namespace hostdeck::gui {
 namespace {

@@ -1,4 +1,4 @@
-#include "gui/forms.h"
+#include "launcher/gui/forms.h"
 
 namespace hostdeck::gui {
 namespace {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "gui/pictures.h"
+#include "launcher/gui/pictures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "gui/pictures.h"
+#include "launcher/gui/pictures.h"
 
 #include <gtest/gtest.h>
 

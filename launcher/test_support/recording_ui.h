@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/map_dialog.h"
-#include "core/mode_dialog.h"
-#include "core/path_dialog.h"
-#include "core/ui_port.h"
+#include "launcher/core/map_dialog.h"
+#include "launcher/core/mode_dialog.h"
+#include "launcher/core/path_dialog.h"
+#include "launcher/core/ui_port.h"
 
 namespace hostdeck {
 

@@ -1,8 +1,8 @@
-#include "test_support/sample_game.h"
+#include "launcher/test_support/sample_game.h"
 
 #include <gtest/gtest.h>
 
-#include "core/stored_settings.h"
+#include "launcher/core/stored_settings.h"
 #include "platform/files.h"
 
 namespace hostdeck {

@@ -1,11 +1,11 @@
-#include "win32/about_dialog_view.h"
+#include "launcher/win32/about_dialog_view.h"
 
 #include <commctrl.h>
 
-#include "gui/code_word.h"
-#include "gui/forms.h"
-#include "win32/picture.h"
-#include "win32/resources.h"
+#include "launcher/gui/code_word.h"
+#include "launcher/gui/forms.h"
+#include "launcher/win32/picture.h"
+#include "launcher/win32/resources.h"
 
 namespace hostdeck::win32 {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <thread>
 
-#include "gui/code_word.h"
-#include "gui/forms.h"
+#include "launcher/gui/code_word.h"
+#include "launcher/gui/forms.h"
 #include "platform/own_folder.h"
 #include "platform/settings_store.h"
 #include "testing/settings_sandbox.h"

@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "core/main_window.h"
+#include "launcher/core/main_window.h"
+#include "launcher/win32/main_window_view.h"
+#include "launcher/win32/windows_ui.h"
 #include "platform/own_folder.h"
 #include "platform/settings_store.h"
-#include "win32/main_window_view.h"
-#include "win32/windows_ui.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::ForCurrentUser();

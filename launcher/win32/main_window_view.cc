@@ -1,8 +1,8 @@
-#include "win32/main_window_view.h"
+#include "launcher/win32/main_window_view.h"
 
-#include "gui/forms.h"
-#include "win32/picture.h"
-#include "win32/resources.h"
+#include "launcher/gui/forms.h"
+#include "launcher/win32/picture.h"
+#include "launcher/win32/resources.h"
 
 namespace hostdeck::win32 {
 namespace {

@@ -5,7 +5,7 @@
 // server, on Exit, and on every kind of closing, which saves as Exit does.
 #pragma once
 
-#include "core/main_window.h"
+#include "launcher/core/main_window.h"
 #include "ui/win32/form_window.h"
 
 namespace hostdeck::win32 {

@@ -1,6 +1,6 @@
-#include "win32/map_dialog_view.h"
+#include "launcher/win32/map_dialog_view.h"
 
-#include "gui/forms.h"
+#include "launcher/gui/forms.h"
 
 namespace hostdeck::win32 {
 

@@ -2,7 +2,7 @@
 // core model MapDialog.
 #pragma once
 
-#include "core/map_dialog.h"
+#include "launcher/core/map_dialog.h"
 #include "ui/win32/form_window.h"
 
 namespace hostdeck::win32 {

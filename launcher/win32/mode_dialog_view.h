@@ -2,7 +2,7 @@
 // its core model ModeDialog.
 #pragma once
 
-#include "core/mode_dialog.h"
+#include "launcher/core/mode_dialog.h"
 #include "ui/win32/form_window.h"
 
 namespace hostdeck::win32 {

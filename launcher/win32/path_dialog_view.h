@@ -2,7 +2,7 @@
 // core model PathDialog.
 #pragma once
 
-#include "core/path_dialog.h"
+#include "launcher/core/path_dialog.h"
 #include "ui/win32/form_window.h"
 
 namespace hostdeck::win32 {

@@ -1,7 +1,7 @@
-#include "win32/picture.h"
+#include "launcher/win32/picture.h"
 
+#include "launcher/win32/resources.h"
 #include "ui/win32/window.h"
-#include "win32/resources.h"
 
 namespace hostdeck::win32 {
 

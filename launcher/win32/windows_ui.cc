@@ -1,13 +1,13 @@
-#include "win32/windows_ui.h"
+#include "launcher/win32/windows_ui.h"
 
 #include <windows.h>
 
 #include <string>
 
-#include "win32/about_dialog_view.h"
-#include "win32/map_dialog_view.h"
-#include "win32/mode_dialog_view.h"
-#include "win32/path_dialog_view.h"
+#include "launcher/win32/about_dialog_view.h"
+#include "launcher/win32/map_dialog_view.h"
+#include "launcher/win32/mode_dialog_view.h"
+#include "launcher/win32/path_dialog_view.h"
 
 namespace hostdeck::win32 {
 namespace {

@@ -3,7 +3,7 @@
 // of our windows is active.
 #pragma once
 
-#include "core/ui_port.h"
+#include "launcher/core/ui_port.h"
 
 namespace hostdeck::win32 {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "common/ascii.h"
+#include "platform/common/ascii.h"
 
 namespace platform {
 namespace {

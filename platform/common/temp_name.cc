@@ -1,9 +1,9 @@
-#include "common/temp_name.h"
+#include "platform/common/temp_name.h"
 
 #include <algorithm>
 #include <random>
 
-#include "common/ascii.h"
+#include "platform/common/ascii.h"
 
 namespace platform {
 namespace {

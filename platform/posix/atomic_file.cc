@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "common/temp_name.h"
-#include "posix/atomic_file_posix.h"
-#include "posix/errno_status.h"
+#include "platform/common/temp_name.h"
+#include "platform/posix/atomic_file_posix.h"
+#include "platform/posix/errno_status.h"
 
 namespace platform {
 namespace {

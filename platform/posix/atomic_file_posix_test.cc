@@ -3,7 +3,7 @@
 // which another writer must leave alone while its writer holds it.
 #include <gtest/gtest.h>
 
-#include "posix/atomic_file_posix.h"
+#include "platform/posix/atomic_file_posix.h"
 #include "testing/temp_dir.h"
 
 namespace platform {

@@ -5,8 +5,8 @@
 
 #include <cerrno>
 
-#include "posix/errno_status.h"
-#include "posix/spawn.h"
+#include "platform/posix/errno_status.h"
+#include "platform/posix/spawn.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/files.h"
-#include "posix/errno_status.h"
+#include "platform/posix/errno_status.h"
 
 namespace platform {
 namespace {

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "common/ascii.h"
-#include "posix/errno_status.h"
+#include "platform/common/ascii.h"
+#include "platform/posix/errno_status.h"
 
 namespace platform {
 namespace {

@@ -9,12 +9,12 @@
 #include <deque>
 #include <vector>
 
-#include "common/ascii.h"
 #include "platform/atomic_file.h"
+#include "platform/common/ascii.h"
 #include "platform/file_reader.h"
 #include "platform/files.h"
+#include "platform/posix/errno_status.h"
 #include "platform/settings_store.h"
-#include "posix/errno_status.h"
 
 namespace platform {
 namespace {

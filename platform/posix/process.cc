@@ -12,8 +12,8 @@
 
 #include "platform/command_line.h"
 #include "platform/files.h"
-#include "posix/errno_status.h"
-#include "posix/spawn.h"
+#include "platform/posix/errno_status.h"
+#include "platform/posix/spawn.h"
 
 extern char** environ;
 

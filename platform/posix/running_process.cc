@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <thread>
 
-#include "posix/errno_status.h"
-#include "posix/spawn.h"
+#include "platform/posix/errno_status.h"
+#include "platform/posix/spawn.h"
 
 namespace platform {
 namespace {

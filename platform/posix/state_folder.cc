@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "posix/errno_status.h"
+#include "platform/posix/errno_status.h"
 
 namespace platform {
 

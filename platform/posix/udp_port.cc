@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "posix/errno_status.h"
+#include "platform/posix/errno_status.h"
 
 namespace platform {
 

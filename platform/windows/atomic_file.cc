@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "common/temp_name.h"
-#include "windows/win_status.h"
+#include "platform/common/temp_name.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "windows/process_start.h"
-#include "windows/win_status.h"
+#include "platform/windows/process_start.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "windows/win_status.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/command_line.h"
-#include "windows/process_start.h"
-#include "windows/win_status.h"
+#include "platform/windows/process_start.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "common/ascii.h"
+#include "platform/common/ascii.h"
 #include "platform/settings_store.h"
-#include "windows/win_status.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cstdio>
 
-#include "windows/process_start.h"
-#include "windows/win_status.h"
+#include "platform/windows/process_start.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "windows/win_status.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include "windows/win_status.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 

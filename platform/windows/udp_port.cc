@@ -2,7 +2,7 @@
 
 #include <winsock2.h>
 
-#include "windows/win_status.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 

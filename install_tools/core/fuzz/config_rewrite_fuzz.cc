@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config_rewrite.h"
+#include "install_tools/core/config_rewrite.h"
 #include "testing/fuzz_property.h"
 #include "testing/temp_dir.h"
 

@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "core/field_checks.h"
-#include "core/game_modes.h"
-#include "core/main_window.h"
-#include "core/official_maps.h"
-#include "core/stored_settings.h"
+#include "launcher/core/field_checks.h"
+#include "launcher/core/game_modes.h"
+#include "launcher/core/main_window.h"
+#include "launcher/core/official_maps.h"
+#include "launcher/core/stored_settings.h"
+#include "launcher/test_support/recording_ui.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
-#include "test_support/recording_ui.h"
 #include "testing/fuzz_property.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"

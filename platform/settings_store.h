@@ -10,7 +10,7 @@
 // A save (WriteAll) is checked whole before anything is written and is then one
 // replace of the INI file, so a crash leaves the old or the new settings. The
 // registry has no such replace: there each value is written whole, one save's
-// values one after another (see README). Settings that exist but cannot be read
+// values one after another (see docs/running-servers.md). Settings that exist but cannot be read
 // are reported by CheckReadable and never written over.
 #pragma once
 
