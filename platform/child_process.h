@@ -1,12 +1,16 @@
-// ChildProcess: a program started as this program's child and waited for, as
-// a supervisor runs a service: it shares our standard streams (so its output
-// goes wherever ours goes), and its end and exit status are ours to see.
+// ChildProcess: a server run as this program's child, in a group of its own
+// with whatever it starts (POSIX: a process group; Windows: a job object), so
+// that a stop reaches all of it and nothing of it is left where no one sees
+// it: when this program dies, however it dies, the child's first process is
+// killed (POSIX) or the whole job is (Windows).
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/output_pipe.h"
 #include "platform/process.h"
 #include "platform/status.h"
 
@@ -16,6 +20,8 @@ namespace platform {
 struct ProcessEnd {
   bool signalled = false;  // POSIX: ended by a signal; never on Windows
   int code = 0;            // its exit status, or the number of the signal
+
+  bool operator==(const ProcessEnd&) const = default;
 };
 
 // The exit status a shell reports for a process that ended so: its own exit
@@ -26,20 +32,29 @@ class ChildProcess {
  public:
   // Starts `executable` with exactly the arguments of `arguments`, found and
   // started as StartProcess does (through `wine` for a Windows program on
-  // POSIX), but in this program's session and console, with our standard
-  // input, output and error. On failure *status says why and the result is
-  // null.
+  // POSIX), held: the process exists, with its identity, but begins the
+  // program only at Run(), so that it can be recorded first. Its standard
+  // output and error go into `output`, or with null where ours go; its
+  // standard input is empty with `output`, else ours (on POSIX empty too when
+  // ours is a terminal, which a process outside the terminal's group must not
+  // read). On Windows it shares our console. On failure *status says why and
+  // the result is null.
   static std::unique_ptr<ChildProcess> Start(const std::string& executable,
-                                             std::string_view arguments, Status* status);
+                                             std::string_view arguments, OutputPipe* output,
+                                             Status* status);
 
-  // A child that has not been waited for is left running.
+  // A child that was never run is killed; one that runs is left to its group.
   virtual ~ChildProcess() = default;
 
   virtual const ProcessIdentity& identity() const = 0;
-  // Waits for the end; every later call answers the same.
-  virtual ProcessEnd Wait() = 0;
-  // SIGKILL; TerminateProcess on Windows.
-  virtual Status Kill() = 0;
+  // Lets the held process begin the program; failed when the program could
+  // not be started, and then the process has ended.
+  virtual Status Run() = 0;
+  // Its end once the first process has ended (without waiting; every later
+  // call answers the same), nothing while it runs.
+  virtual std::optional<ProcessEnd> Ended() = 0;
+  // Kills every process of its group that is left (SIGKILL; TerminateJobObject).
+  virtual Status KillGroup() = 0;
 };
 
 }  // namespace platform

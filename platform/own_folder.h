@@ -1,4 +1,4 @@
-// The folder that holds the running program.
+// The running program's own file, and the folder that holds it.
 #pragma once
 
 #include <string>
@@ -7,5 +7,8 @@ namespace platform {
 
 // Absolute, without a trailing separator. Empty when the platform cannot tell.
 std::string OwnFolder();
+
+// The running program's file, absolute. Empty when the platform cannot tell.
+std::string OwnProgram();
 
 }  // namespace platform

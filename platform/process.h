@@ -21,6 +21,9 @@ struct ProcessIdentity {
   bool operator==(const ProcessIdentity&) const = default;
 };
 
+// The identity of this process.
+Status IdentifyOwnProcess(ProcessIdentity* identity);
+
 // Starts `executable` with `arguments`, an argument text by the Windows rules
 // (what follows the program token of a command line; empty for none). The
 // program receives exactly the arguments SplitArguments finds in the text,
@@ -39,11 +42,5 @@ struct ProcessIdentity {
 // A start that fails (no such program, not executable) is reported with its
 // reason; once started, the program is not watched.
 Status StartProcess(const std::string& executable, std::string_view arguments);
-
-// StartProcess, with the program's standard output and error appended to
-// `output_file` (created, readable by the owner alone, when it is absent) and
-// its standard input empty; *started is the identity of the started process.
-Status StartProcess(const std::string& executable, std::string_view arguments,
-                    const std::string& output_file, ProcessIdentity* started);
 
 }  // namespace platform

@@ -6,15 +6,23 @@
 #include <windows.h>
 #else
 #include <signal.h>
+#include <sys/stat.h>
 #endif
 
+#include <optional>
 #include <thread>
 
+#include "platform/appending_file.h"
 #include "platform/child_process.h"
+#include "platform/detached_process.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/output_pipe.h"
+#include "platform/process_group.h"
 #include "platform/running_process.h"
 #include "platform/state_folder.h"
 #include "platform/udp_port.h"
+#include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
 #include "testing/udp_socket.h"
@@ -24,7 +32,6 @@ namespace {
 
 using testing_support::InstallRecordArgs;
 using testing_support::ReadFile;
-using testing_support::ReadText;
 using testing_support::RecordedArgs;
 using testing_support::TempDir;
 
@@ -103,24 +110,24 @@ std::string InstallPlannedServer(const TempDir& game, const std::string& plan) {
   return server;
 }
 
-#ifdef _WIN32
-constexpr int kPoliteStop = 1;  // CTRL_C_EVENT, plus one
-#else
-constexpr int kPoliteStop = SIGTERM;
-#endif
+// A stand-in started on its own, as "hostdeck-cli supervise" is; its output
+// goes into a pipe nobody reads.
+ProcessIdentity StartOnItsOwn(const std::string& program, const std::string& arguments) {
+  Status status;
+  std::unique_ptr<DetachedProcess> started = DetachedProcess::Start(program, arguments, &status);
+  EXPECT_NE(started, nullptr) << status.message();
+  return started != nullptr ? started->identity() : ProcessIdentity{};
+}
 
-TEST(StartProcessTest, ALoggedServerIsFoundByItsIdentityAndStoppedPolitely) {
+TEST(RunningProcessTest, AProcessIsFoundByItsIdentityAndStoppedPolitely) {
   TempDir game;
-  std::string server =
-      InstallPlannedServer(game, "catch out=hello err=oops ready wait exit=7\nout=again\n");
-  std::string log = game.str() + NativeRelativePath("\\server.log");
-  ProcessIdentity started;
-  Status status = StartProcess(server, "server -port=1", log, &started);
-  ASSERT_TRUE(status.ok()) << status.message();
+  std::string server = InstallPlannedServer(game, "catch ready wait exit=7\n");
+  ProcessIdentity started = StartOnItsOwn(server, "server -port=1");
   ASSERT_TRUE(testing_support::WaitForFile(server + ".ready"));
   EXPECT_EQ(ReadFile(server + ".ready"), std::to_string(started.pid));
   EXPECT_EQ(RecordedArgs(server), "server\n-port=1\n");
 
+  Status status;
   std::unique_ptr<RunningProcess> running = RunningProcess::Open(started, &status);
   ASSERT_NE(running, nullptr) << status.message();
   // The same id with another start is a later process, not this one.
@@ -132,35 +139,12 @@ TEST(StartProcessTest, ALoggedServerIsFoundByItsIdentityAndStoppedPolitely) {
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
   EXPECT_EQ(RunningProcess::Open(started, &status), nullptr);
-  EXPECT_EQ(ReadText(log), "hello\noops\nstop request " + std::to_string(kPoliteStop) + "\n");
-
-  // The next start's output goes after it.
-  ProcessIdentity again;
-  ASSERT_TRUE(StartProcess(server, "", log, &again).ok());
-  EXPECT_NE(again, started);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!ReadText(log).ends_with("\nagain\n") && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(ReadText(log).ends_with("\nagain\n")) << ReadText(log);
-}
-
-TEST(StartProcessTest, ALoggedStartThatCannotOpenItsLogStartsNothing) {
-  TempDir game;
-  std::string server = InstallPlannedServer(game, "exit=0\n");
-  ProcessIdentity started;
-  Status status =
-      StartProcess(server, "", game.str() + NativeRelativePath("\\missing\\server.log"), &started);
-  EXPECT_FALSE(status.ok());
-  EXPECT_NE(status.message().find("server.log"), std::string::npos) << status.message();
-  EXPECT_FALSE(FileExist(server + ".args"));
 }
 
 TEST(RunningProcessTest, AServerThatIgnoresThePoliteRequestIsEndedForcibly) {
   TempDir game;
   std::string server = InstallPlannedServer(game, "ignore ready wait\n");
-  ProcessIdentity started;
-  ASSERT_TRUE(StartProcess(server, "", game.str() + NativeRelativePath("\\log"), &started).ok());
+  ProcessIdentity started = StartOnItsOwn(server, "");
   ASSERT_TRUE(testing_support::WaitForFile(server + ".ready"));
   Status status;
   std::unique_ptr<RunningProcess> running = RunningProcess::Open(started, &status);
@@ -171,7 +155,56 @@ TEST(RunningProcessTest, AServerThatIgnoresThePoliteRequestIsEndedForcibly) {
   EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
 }
 
-TEST(ChildProcessTest, TheParentSeesHowItsChildEnded) {
+TEST(DetachedProcessTest, ItsAnswerIsReadToItsEndWithinBounds) {
+  TempDir game;
+  std::string server = InstallPlannedServer(game, "out=started exit=0\nsleep=60000\n");
+  Status status;
+  std::unique_ptr<DetachedProcess> owner = DetachedProcess::Start(server, "", &status);
+  ASSERT_NE(owner, nullptr) << status.message();
+  EXPECT_TRUE(owner->Tell("ignored").ok());
+  std::string answer;
+  status = owner->ReadAnswer(std::chrono::seconds(20), 100, &answer);
+  EXPECT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(answer, "started\n");
+
+  // One that never closes its output is given up on.
+  std::unique_ptr<DetachedProcess> silent = DetachedProcess::Start(server, "", &status);
+  ASSERT_NE(silent, nullptr) << status.message();
+  status = silent->ReadAnswer(std::chrono::milliseconds(300), 100, &answer);
+  EXPECT_FALSE(status.ok());
+  std::unique_ptr<RunningProcess> running = RunningProcess::Open(silent->identity(), &status);
+  ASSERT_NE(running, nullptr);
+  EXPECT_TRUE(running->Kill().ok());
+}
+
+// How a held child ran, its id and whether the program had begun before Run().
+struct HeldRun {
+  std::optional<ProcessEnd> end;
+  bool began_before_run = true;
+};
+
+HeldRun RunHeld(const std::string& server, const std::string& arguments, OutputPipe* output) {
+  HeldRun run;
+  Status status;
+  std::unique_ptr<ChildProcess> child = ChildProcess::Start(server, arguments, output, &status);
+  EXPECT_NE(child, nullptr) << status.message();
+  if (child == nullptr) return run;
+  EXPECT_NE(child->identity().pid, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  run.began_before_run = FileExist(server + ".args");
+  EXPECT_EQ(child->Ended(), std::nullopt);
+  status = child->Run();
+  EXPECT_TRUE(status.ok()) << status.message();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!(run.end = child->Ended()) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(child->Ended(), run.end) << "the same every time";
+  EXPECT_TRUE(child->KillGroup().ok());
+  return run;
+}
+
+TEST(ChildProcessTest, AHeldChildRunsOnlyWhenLetGoAndItsEndIsSeen) {
   struct Case {
     std::string plan;
     ProcessEnd end;
@@ -190,27 +223,142 @@ TEST(ChildProcessTest, TheParentSeesHowItsChildEnded) {
        }) {
     TempDir game;
     std::string server = InstallPlannedServer(game, c.plan + "\n");
-    Status status;
-    std::unique_ptr<ChildProcess> child =
-        ChildProcess::Start(server, "server \"a b\" -port=7777", &status);
-    ASSERT_NE(child, nullptr) << status.message();
-    ProcessEnd end = child->Wait();
-    EXPECT_EQ(end.signalled, c.end.signalled) << c.plan;
-    EXPECT_EQ(end.code, c.end.code) << c.plan;
-    EXPECT_EQ(ExitStatusOf(end), c.exit_status) << c.plan;
-    EXPECT_EQ(child->Wait().code, end.code);
+    HeldRun run = RunHeld(server, "server \"a b\" -port=7777", nullptr);
+    EXPECT_FALSE(run.began_before_run) << c.plan;
+    ASSERT_TRUE(run.end.has_value()) << c.plan;
+    EXPECT_EQ(*run.end, c.end) << c.plan;
+    EXPECT_EQ(ExitStatusOf(*run.end), c.exit_status) << c.plan;
     EXPECT_EQ(RecordedArgs(server), "server\na b\n-port=7777\n");
-#ifdef _WIN32
-    // Without a console of ours (Wine under a test runner) it gets one of its own.
-    DWORD ours[8];
-    if (GetConsoleProcessList(ours, 8) > 0) {
-      EXPECT_NE(ReadFile(server + ".console"), "1") << "a console of its own";
-    }
-#endif
   }
+}
+
+TEST(ChildProcessTest, AProgramThatCannotBeStartedIsReportedWithItsReason) {
   Status status;
-  EXPECT_EQ(ChildProcess::Start("/no/such/ucc.exe", "", &status), nullptr);
+  std::unique_ptr<ChildProcess> child =
+      ChildProcess::Start(NativeRelativePath("\\no\\such\\ucc.exe"), "", nullptr, &status);
+  // Windows finds out at the start, POSIX when the held child runs the program.
+  if (child != nullptr) status = child->Run();
   EXPECT_FALSE(status.ok());
+  EXPECT_NE(status.message().find("ucc.exe"), std::string::npos) << status.message();
+}
+
+TEST(ChildProcessTest, ItsOutputGoesIntoThePipeUntilEveryWriterHasClosedIt) {
+  TempDir game;
+  std::string server = InstallPlannedServer(game, "out=first err=second exit=0\n");
+  Status status;
+  std::unique_ptr<OutputPipe> pipe = OutputPipe::Create(&status);
+  ASSERT_NE(pipe, nullptr) << status.message();
+  HeldRun run = RunHeld(server, "", pipe.get());
+  ASSERT_TRUE(run.end.has_value());
+  pipe->CloseWriting();
+  std::string output;
+  bool closed = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!closed && std::chrono::steady_clock::now() < deadline) {
+    char buffer[16];
+    size_t count = 0;
+    ASSERT_TRUE(pipe->Read(buffer, std::chrono::milliseconds(100), &count, &closed).ok());
+    output.append(buffer, count);
+  }
+  EXPECT_TRUE(closed);
+  EXPECT_EQ(output, "first\nsecond\n");
+}
+
+std::int64_t ChildOf(const std::string& server) {
+  EXPECT_TRUE(testing_support::WaitForFile(server + ".child"));
+  return std::stoll(ReadFile(server + ".child"));
+}
+
+bool EndsWithin(std::int64_t pid, std::chrono::seconds limit) {
+  auto deadline = std::chrono::steady_clock::now() + limit;
+  while (testing_support::ProcessRuns(pid)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+TEST(ChildProcessTest, KillingTheGroupEndsWhatTheServerStarted) {
+  TempDir game;
+  std::string server = InstallPlannedServer(game, "child ready wait\n");
+  Status status;
+  std::unique_ptr<ChildProcess> child = ChildProcess::Start(server, "", nullptr, &status);
+  ASSERT_NE(child, nullptr) << status.message();
+  ASSERT_TRUE(child->Run().ok());
+  std::int64_t helper = ChildOf(server);
+  ASSERT_TRUE(testing_support::WaitForFile(server + ".ready"));
+  EXPECT_TRUE(testing_support::ProcessRuns(helper));
+  ASSERT_TRUE(child->KillGroup().ok());
+  EXPECT_TRUE(EndsWithin(helper, std::chrono::seconds(20)));
+  EXPECT_TRUE(EndsWithin(child->identity().pid, std::chrono::seconds(20)));
+}
+
+#ifndef _WIN32
+// What a server leaves behind when it ends is found again from another
+// program by the identity of its first process, and ended.
+TEST(ProcessGroupTest, WhatIsLeftOfAGroupIsFoundAndStopped) {
+  TempDir game;
+  std::string server = InstallPlannedServer(game, "child exit=0\n");
+  Status status;
+  std::unique_ptr<ChildProcess> child = ChildProcess::Start(server, "", nullptr, &status);
+  ASSERT_NE(child, nullptr) << status.message();
+  ProcessIdentity first = child->identity();
+  ASSERT_TRUE(child->Run().ok());
+  std::int64_t helper = ChildOf(server);
+  ASSERT_TRUE(EndsWithin(first.pid, std::chrono::seconds(20)));
+  child.reset();  // reaped: its id is free, its group's is not
+
+  std::unique_ptr<ProcessGroup> group = ProcessGroup::Open(first, &status);
+  ASSERT_NE(group, nullptr) << status.message();
+  // A process that got the id later names another group.
+  EXPECT_EQ(ProcessGroup::Open({.pid = first.pid, .start = first.start + "0"}, &status), nullptr);
+  EXPECT_TRUE(status.ok());
+  EXPECT_FALSE(group->WaitForEnd(std::chrono::milliseconds(100)));
+  ASSERT_TRUE(group->AskToStop().ok());
+  EXPECT_TRUE(group->WaitForEnd(std::chrono::seconds(20)));
+  EXPECT_FALSE(testing_support::ProcessRuns(helper));
+  EXPECT_EQ(ProcessGroup::Open(first, &status), nullptr);
+  EXPECT_TRUE(status.ok());
+}
+#endif
+
+TEST(FileLockTest, OneHolderAtATimeAndNothingThatIsNoFile) {
+  TempDir folder;
+  std::string path = folder.str() + NativeRelativePath("\\owner.lock");
+  Status status;
+  std::unique_ptr<FileLock> held = FileLock::TryTake(path, &status);
+  ASSERT_NE(held, nullptr) << status.message();
+  EXPECT_EQ(FileLock::TryTake(path, &status), nullptr);
+  EXPECT_TRUE(status.ok()) << "held, not failed: " << status.message();
+  held.reset();
+  EXPECT_NE(FileLock::TryTake(path, &status), nullptr) << status.message();
+
+  std::filesystem::create_directory(folder.path() / "folder.lock");
+  EXPECT_EQ(FileLock::TryTake((folder.path() / "folder.lock").string(), &status), nullptr);
+  EXPECT_FALSE(status.ok());
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo((folder.path() / "pipe.lock").c_str(), 0600), 0);
+  EXPECT_EQ(FileLock::TryTake((folder.path() / "pipe.lock").string(), &status), nullptr);
+  EXPECT_FALSE(status.ok());
+#endif
+}
+
+TEST(AppendingFileTest, AppendsAndCountsButRefusesWhatIsNoFile) {
+  TempDir folder;
+  std::string path = folder.str() + NativeRelativePath("\\server.log");
+  testing_support::WriteFile(path, "old\n");
+  Status status;
+  std::unique_ptr<AppendingFile> file = AppendingFile::Open(path, &status);
+  ASSERT_NE(file, nullptr) << status.message();
+  EXPECT_EQ(file->size(), 4u);
+  ASSERT_TRUE(file->Append("new\n").ok());
+  EXPECT_EQ(file->size(), 8u);
+  EXPECT_EQ(ReadFile(path), "old\nnew\n");
+#ifndef _WIN32
+  ASSERT_EQ(mkfifo((folder.path() / "pipe.log").c_str(), 0600), 0);
+  EXPECT_EQ(AppendingFile::Open((folder.path() / "pipe.log").string(), &status), nullptr);
+  EXPECT_FALSE(status.ok());
+#endif
 }
 
 TEST(UdpPortTest, APortHeldByASocketIsInUseAndAFreeOneCanBeBound) {

@@ -1,6 +1,6 @@
 // StopRequests: the operator's requests that this program stop (SIGTERM,
 // SIGINT and SIGHUP; on Windows Ctrl+C, Ctrl+Break and the console's close),
-// caught instead of ending the program, and passed on to the child it runs.
+// caught instead of ending the program, to be passed on to the server it runs.
 #pragma once
 
 #include <chrono>
@@ -18,16 +18,15 @@ class StopRequests {
 
   virtual ~StopRequests() = default;
 
-  // The child that a request is passed on to from now on; null for none. A
-  // request that came before is passed on at once. On POSIX a signal is sent
-  // on unless the terminal sent it to the whole process group, which the child
-  // is in; on Windows the child shares our console and gets its events itself.
-  // REQUIRES: `child` outlives its turn here.
-  virtual void PassOnTo(ChildProcess* child) = 0;
   // Whether a request came.
   virtual bool asked() const = 0;
-  // Waits `duration`, or until a request comes.
-  virtual void WaitFor(std::chrono::milliseconds duration) = 0;
+  // Passes the last request on to `child`'s whole group: the same signal on
+  // POSIX. On Windows the child shares our console, where the request came
+  // from, and has it already.
+  virtual void PassOnTo(ChildProcess& child) = 0;
+  // Waits `duration`, or until a request comes that this wait has not seen
+  // yet, or, with a `child`, until its first process ends.
+  virtual void WaitFor(std::chrono::milliseconds duration, ChildProcess* child = nullptr) = 0;
 };
 
 }  // namespace platform

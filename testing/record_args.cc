@@ -15,7 +15,12 @@
 //   ready               write <own path>.ready, once the words before are done
 //   wait                wait for a caught stop request, then print
 //                       "stop request N" (N the signal or event number)
+//   child               start a copy of this program that stays in this one's
+//                       process group (job object) until it is killed, and
+//                       write its process id to <own path>.child
+//   flood=N             print N numbered lines of 100 bytes each
 // Each start also adds a line to <own path>.starts.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -24,18 +29,25 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <spawn.h>
 #include <unistd.h>
+
+extern char** environ;
 #endif
 
 namespace {
 
 std::atomic<int> stop_request{0};
+
+// What a copy started by "child" is started with.
+constexpr std::string_view kChildArgument = "--stand-in-child";
 
 // Written under a temporary name and renamed, so a reader never sees half a record.
 void WriteRecord(const std::string& path, const std::string& content) {
@@ -86,6 +98,17 @@ void Ignore() { SetConsoleCtrlHandler(IgnoreStopEvent, TRUE); }
   std::abort();
 }
 int OwnId() { return static_cast<int>(GetCurrentProcessId()); }
+void StartChild(const std::string& self) {
+  std::string command_line = "\"" + self + "\" " + std::string(kChildArgument);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process = {};
+  if (CreateProcessA(self.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                     nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+}
 #else
 void OnStopSignal(int signal_number) { stop_request.store(signal_number); }
 void Catch() {
@@ -100,6 +123,12 @@ void Ignore() {
   std::abort();
 }
 int OwnId() { return static_cast<int>(getpid()); }
+void StartChild(const std::string& self) {
+  std::string argument(kChildArgument);
+  char* argv[] = {const_cast<char*>(self.c_str()), argument.data(), nullptr};
+  pid_t pid;
+  posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, environ);
+}
 #endif
 
 int CarryOut(const std::string& self, const std::string& line) {
@@ -126,6 +155,17 @@ int CarryOut(const std::string& self, const std::string& line) {
       Ignore();
     } else if (name == "ready") {
       WriteRecord(self + ".ready", std::to_string(OwnId()));
+    } else if (name == "child") {
+      StartChild(self);
+    } else if (name == "flood") {
+      std::string printed(99, '.');
+      printed += '\n';
+      for (int i = 0, lines = std::atoi(value.c_str()); i < lines; ++i) {
+        std::string number = std::to_string(i);
+        std::copy(number.begin(), number.end(), printed.begin());
+        std::fwrite(printed.data(), 1, printed.size(), stdout);
+      }
+      std::fflush(stdout);
     } else if (name == "wait") {
       while (stop_request.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       std::printf("stop request %d\n", stop_request.load());
@@ -139,6 +179,11 @@ int CarryOut(const std::string& self, const std::string& line) {
 
 int main(int argc, char** argv) {
   std::string self = OwnPath();
+  if (argc == 2 && argv[1] == kChildArgument) {
+    WriteRecord(self + ".child", std::to_string(OwnId()));
+    std::this_thread::sleep_for(std::chrono::minutes(2));  // a test kills it long before
+    return 0;
+  }
 #ifdef _WIN32
   WriteRecord(self + ".cmdline", GetCommandLineA());
   // 1 when it has a console of its own, 0 without one, more when it shares one.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -29,6 +30,10 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::string& a
 // kill ended it.
 bool RunProgramKilledAfter(const std::filesystem::path& program, const std::string& arguments,
                            std::chrono::microseconds delay);
+
+// Whether a process with the id `pid` runs; one that has ended but waits to be
+// reaped (by a parent that does not) has ended.
+bool ProcessRuns(std::int64_t pid);
 
 #ifndef _WIN32
 // Starts `program` as RunProgram does, sends it `signal_number` once `ready`

@@ -93,4 +93,11 @@ bool RunProgramKilledAfter(const std::filesystem::path& program, const std::stri
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
+bool ProcessRuns(std::int64_t pid) {
+  std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t name_end = stat.rfind(')');
+  return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] != 'Z' &&
+         stat[name_end + 2] != 'X';
+}
+
 }  // namespace testing_support

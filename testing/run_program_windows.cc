@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/windows/handles.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
@@ -76,6 +77,11 @@ bool RunProgramKilledAfter(const std::filesystem::path& program, const std::stri
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return killed;
+}
+
+bool ProcessRuns(std::int64_t pid) {
+  platform::KernelHandle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid)));
+  return process && WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace testing_support

@@ -2,6 +2,7 @@
 // settings store and a sample game whose server is the record_args stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #ifndef _WIN32
@@ -12,6 +13,7 @@
 #include "launcher/core/stored_settings.h"
 #include "launcher/test_support/sample_game.h"
 #include "platform/command_line.h"
+#include "platform/detached_process.h"
 #include "platform/files.h"
 #include "platform/running_process.h"
 #include "testing/run_program.h"
@@ -150,28 +152,30 @@ TEST_F(HostdeckCliForegroundTest, PassesTheServersOutputAndExitStatusThrough) {
 TEST_F(HostdeckCliForegroundTest, PassesAPoliteStopOn) {
   std::string server = game.server().string();
   Plan("catch out=up ready wait exit=0\n");
-  testing_support::TempDir logs;
-  std::string log = (logs.path() / "output").string();
-  platform::ProcessIdentity cli;
-  ASSERT_TRUE(platform::StartProcess(
-                  HOSTDECK_CLI_PROGRAM,
-                  platform::JoinArguments({"launch", "txtAccountName=op", "txtAccountPassword=pw",
-                                           "--foreground", "--restart", "on-failure"}),
-                  log, &cli)
-                  .ok());
-  ASSERT_TRUE(testing_support::WaitForFile(server + ".ready"));
   platform::Status status;
-  std::unique_ptr<platform::RunningProcess> running = platform::RunningProcess::Open(cli, &status);
+  std::unique_ptr<platform::DetachedProcess> cli = platform::DetachedProcess::Start(
+      HOSTDECK_CLI_PROGRAM,
+      platform::JoinArguments({"launch", "txtAccountName=op", "txtAccountPassword=pw",
+                               "--foreground", "--restart", "on-failure"}),
+      &status);
+  ASSERT_NE(cli, nullptr) << status.message();
+  ASSERT_TRUE(cli->Tell("").ok());
+  ASSERT_TRUE(testing_support::WaitForFile(server + ".ready"));
+  std::unique_ptr<platform::RunningProcess> running =
+      platform::RunningProcess::Open(cli->identity(), &status);
   ASSERT_NE(running, nullptr) << status.message();
   status = running->AskToStop();
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
+  std::string output;
+  ASSERT_TRUE(cli->ReadAnswer(std::chrono::seconds(20), 1 << 20, &output).ok());
+  // Text output of a Windows program ends its lines in CR LF.
+  output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
 #ifdef _WIN32
-  EXPECT_TRUE(testing_support::ReadText(log).ends_with(" -port=7777\nup\nstop request 1\n"))
+  EXPECT_TRUE(output.ends_with(" -port=7777\nup\nstop request 1\n")) << output;
 #else
-  EXPECT_TRUE(testing_support::ReadText(log).ends_with(" -port=7777\nup\nstop request 15\n"))
+  EXPECT_TRUE(output.ends_with(" -port=7777\nup\nstop request 15\n")) << output;
 #endif
-      << testing_support::ReadText(log);
   EXPECT_EQ(testing_support::ReadText(server + ".starts"), "started\n");
 }
 
@@ -203,7 +207,7 @@ TEST_F(HostdeckCliForegroundTest, PassesStopSignalsOnAndRestartsNothing) {
     EXPECT_TRUE(run.ended) << c.plan;
     EXPECT_EQ(run.exit_code, c.exit_status) << c.plan << ": " << run.error;
     EXPECT_TRUE(run.output.ends_with(c.output_end)) << run.output;
-    EXPECT_EQ(run.error, "") << c.plan;
+    EXPECT_EQ(run.error, "stopped: the server ended when asked to\n") << c.plan;
     EXPECT_EQ(testing_support::ReadFile(server + ".starts"), "started\n") << c.plan;
   }
 }

@@ -15,9 +15,9 @@
 #include "launcher/core/map_dialog.h"
 #include "launcher/core/mode_dialog.h"
 #include "launcher/core/path_dialog.h"
-#include "launcher/core/server_record.h"
+#include "launcher/core/server_host.h"
 #include "launcher/core/stored_settings.h"
-#include "platform/child_process.h"
+#include "platform/detached_process.h"
 #include "platform/stop_requests.h"
 
 namespace hostdeck {
@@ -45,6 +45,27 @@ constexpr ExitCode kExitCodes[] = {
 constexpr std::string_view kForegroundExit =
     "launch --foreground: once the server has started, hostdeck-cli exits with the\n"
     "server's exit status (128 + N when signal N ended it), whatever it is.";
+
+// How long a plain launch waits for its server's owner to say whether the
+// server started.
+constexpr std::chrono::milliseconds kOwnerAnswerWait{30000};
+
+int ExitCodeOf(const Outcome& outcome) {
+  switch (outcome.kind) {
+    case Outcome::Kind::kDone:
+      return kCliOk;
+    case Outcome::Kind::kNotRunning:
+      return kCliNotRunning;
+    case Outcome::Kind::kSavedNotStarted:
+      return kCliSavedNotStarted;
+    case Outcome::Kind::kStartedNotSaved:
+      return kCliStartedNotSaved;
+    case Outcome::Kind::kRefused:
+    case Outcome::Kind::kFailed:
+      break;
+  }
+  return kCliRefused;
+}
 
 // Reports a wrong command line; the usage follows the reason.
 class UsageError {
@@ -222,50 +243,6 @@ class Arguments {
   std::vector<std::string_view> args_;
 };
 
-// The server as a child of a foreground run; the operator's stop requests go on to it.
-class ChildServer final : public ForegroundServer {
- public:
-  explicit ChildServer(platform::StopRequests& requests) : requests_(requests) {}
-
-  platform::Status Start(const PreparedLaunch& launch) {
-    executable_ = ServerExecutable(launch.game_folder);
-    arguments_ = ServerArguments(ServerUrl(launch.values));
-    return StartAgain();
-  }
-
-  platform::ProcessEnd WaitForEnd() override {
-    platform::ProcessEnd end = child_->Wait();
-    requests_.PassOnTo(nullptr);  // its id is free for another process now
-    return end;
-  }
-
-  platform::Status StartAgain() override {
-    platform::Status status;
-    child_ = platform::ChildProcess::Start(executable_, arguments_, &status);
-    requests_.PassOnTo(child_.get());
-    return status;
-  }
-
-  bool stop_asked() const override { return requests_.asked(); }
-
- private:
-  platform::StopRequests& requests_;
-  std::string executable_;
-  std::string arguments_;
-  std::unique_ptr<platform::ChildProcess> child_;
-};
-
-// Real time; a pause ends early on a stop request.
-class SystemClock final : public RestartClock {
- public:
-  explicit SystemClock(platform::StopRequests& requests) : requests_(requests) {}
-  std::chrono::steady_clock::time_point Now() override { return std::chrono::steady_clock::now(); }
-  void Pause(std::chrono::seconds pause) override { requests_.WaitFor(pause); }
-
- private:
-  platform::StopRequests& requests_;
-};
-
 class Run;
 
 // Which settings a command needs: none, read, or read, changed and saved
@@ -278,20 +255,20 @@ struct Command {
   std::string_view synopsis;
   std::string_view description;
   void (Run::*handler)(Arguments& args);
+  bool listed = true;  // in the help
 };
 
 class Run {
  public:
-  Run(platform::SettingsStore& store, const std::string& own_folder, std::ostream& out,
-      std::ostream& err, RestartClock* clock,
+  Run(const CliEnvironment& environment, std::ostream& out, std::ostream& err,
       std::unique_ptr<platform::SettingsStore::UpdateLock> lock, bool load)
-      : store_(store),
+      : environment_(environment),
+        store_(environment.store),
         out_(out),
         err_(err),
-        clock_(clock),
         lock_(std::move(lock)),
         ui_(out, err),
-        window_(store, own_folder, ui_) {
+        window_(environment.store, environment.own_folder, ui_) {
     if (load) window_.Form_Load();
   }
 
@@ -350,62 +327,81 @@ class Run {
     bool dry_run = args.TakeFlag("--dry-run");
     bool show_passwords = args.TakeFlag("--show-passwords");
     bool foreground = args.TakeFlag("--foreground");
-    RestartPolicy policy;
+    OwnedRun run;
+    run.detached = !foreground;
     std::optional<std::string> restart = args.TakeOption("--restart");
     if (restart && *restart != "on-failure") throw UsageError("--restart takes on-failure");
-    policy.on_failure = restart.has_value();
+    run.restart.on_failure = restart.has_value();
     std::optional<int> max_failures = args.TakeNumber("--max-failures", 1, 1000);
     std::optional<int> window = args.TakeNumber("--failure-window", 1, 7 * 24 * 3600);
     if ((max_failures || window) && !restart) {
       throw UsageError("--max-failures and --failure-window go with --restart on-failure");
     }
-    if (restart && !foreground) throw UsageError("--restart goes with --foreground");
-    policy.max_failures = max_failures.value_or(policy.max_failures);
-    policy.window = std::chrono::seconds(window.value_or(static_cast<int>(policy.window.count())));
+    run.restart.max_failures = max_failures.value_or(run.restart.max_failures);
+    run.restart.window =
+        std::chrono::seconds(window.value_or(static_cast<int>(run.restart.window.count())));
+    run.grace = std::chrono::seconds(args.TakeNumber("--grace", 0, 3600).value_or(10));
+    std::optional<int> log_size = args.TakeNumber("--log-size", 64, 1024 * 1024);
+    std::optional<int> log_keep = args.TakeNumber("--log-keep", 0, 100);
+    if ((log_size || log_keep) && foreground) {
+      throw UsageError("--log-size and --log-keep go with a launch that is not --foreground");
+    }
+    run.log.size = static_cast<std::uint64_t>(log_size.value_or(16 * 1024)) * 1024;
+    run.log.keep = log_keep.value_or(run.log.keep);
     for (std::string_view assignment : args.Rest()) Type(window_.controls(), assignment);
 
     if (dry_run) {
       std::optional<PreparedLaunch> launch = window_.PrepareLaunch();
       if (launch) out_ << PrintedCommandLine(*launch, show_passwords) << '\n';
-    } else if (foreground) {
-      LaunchInForeground(policy, show_passwords);
+      return;
+    }
+    HostFiles files;
+    if (!Files(&files)) return;
+    // One server of these settings at a time: a second one would take the
+    // record, and with it "status" and "stop", from the first.
+    if (!Tell(CheckNoServerRuns(files))) return;
+    if (foreground) {
+      LaunchInForeground(files, run, show_passwords);
     } else {
-      LaunchRecorded(show_passwords);
+      LaunchDetached(files, run, show_passwords);
     }
   }
 
   void Status(Arguments& args) {
     args.Rest(0);
-    RecordedServer recorded;
-    if (!FindRunning(&recorded)) return;
-    out_ << "running since " << UtcTimeText(recorded.record->started_at) << ", process "
-         << recorded.record->process.pid << ":\n"
-         << recorded.record->command_line << '\n';
+    HostFiles files;
+    if (Files(&files)) Tell(ServerStatus(files));
   }
 
   void Stop(Arguments& args) {
     auto grace = std::chrono::seconds(args.TakeNumber("--grace", 0, 3600).value_or(10));
     args.Rest(0);
-    RecordedServer recorded;
-    if (!FindRunning(&recorded)) return;
-    std::string which = "The server (process " + std::to_string(recorded.record->process.pid) + ")";
-    platform::Status asked = recorded.process->AskToStop();
-    if (asked.ok() && recorded.process->WaitForEnd(grace)) {
-      out_ << "stopped: the server ended when asked to\n";
-    } else {
-      if (!asked.ok()) err_ << "warning: " << asked.message() << '\n';
-      platform::Status killed = recorded.process->Kill();
-      if (!killed.ok() || !recorded.process->WaitForEnd(std::chrono::seconds(10))) {
-        Fail(which + " could not be stopped.\n" + killed.message());
-        return;
-      }
-      out_ << "stopped forcibly: the server "
-           << (asked.ok()
-                   ? "had not ended " + std::to_string(grace.count()) + " s after it was asked to"
-                   : std::string("could not be asked to end"))
-           << '\n';
+    HostFiles files;
+    if (Files(&files)) Tell(StopServer(files, grace));
+  }
+
+  // The owner of a plain launch's server: told the run on its standard input
+  // by the launch, which it answers on its standard output before it lets go
+  // of both and watches the server.
+  void Supervise(Arguments& args) {
+    args.Rest(0);
+    std::string text;
+    platform::Status read = platform::ReadStandardInput(64 * 1024, std::chrono::seconds(10), &text);
+    std::optional<OwnedRun> run = ParseOwnedRun(text);
+    if (!read.ok() || !run) {
+      throw UsageError(
+          "supervise is started by \"hostdeck-cli launch\", which hands it a launch "
+          "on its standard input");
     }
-    ForgetRecord();
+    HostFiles files;
+    if (!Files(&files)) return;
+    std::unique_ptr<platform::StopRequests> requests = platform::StopRequests::Catch();
+    Outcome started;
+    std::unique_ptr<ServerOwner> owner = ServerOwner::Start(files, *run, *requests, &started);
+    out_ << FormatOwnerAnswer(started) << std::flush;
+    platform::DetachStandardStreams();
+    exit_code_ = ExitCodeOf(started);
+    if (owner != nullptr) exit_code_ = owner->Watch(environment_.clock, err_).exit_status;
   }
 
   int exit_code() const {
@@ -434,93 +430,73 @@ class Run {
     }
   }
 
-  // Detached, its output in server.log, recorded for status and stop. A
-  // second one would take the record from the first, which then could be
-  // neither found nor stopped.
-  void LaunchRecorded(bool show_passwords) {
-    RecordedServer recorded;
-    if (!Find(&recorded)) return;
-    if (recorded.process != nullptr) {
-      Fail("The server that hostdeck-cli started on " + UtcTimeText(recorded.record->started_at) +
-           " (process " + std::to_string(recorded.record->process.pid) +
-           ") is still running. Stop it with \"hostdeck-cli stop\" first.");
-      return;
+  // Prints what an action came to and takes its exit code; true when done.
+  bool Tell(const Outcome& outcome) {
+    if (!outcome.report.empty()) out_ << outcome.report << '\n';
+    for (const Message& message : outcome.messages) {
+      err_ << (message.icon == Icon::kWarning ? "warning: " : "error: ") << message.text << '\n';
     }
-    platform::Status status;
-    std::string log = StateFile(kServerLogFile, &status);
-    if (!status.ok()) {
-      Fail(status.message());
-      return;
-    }
-    platform::ProcessIdentity started;
-    LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
-      return StartServer(launch.game_folder, ServerUrl(launch.values), log, &started);
-    });
-    Finish(outcome);
-    if (!outcome.started) return;
-    out_ << PrintedCommandLine(*outcome.started, show_passwords) << '\n';
-    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    status = WriteServerRecord({.process = started,
-                                .started_at = now.time_since_epoch().count(),
-                                .command_line = PrintedCommandLine(*outcome.started, false)});
-    if (!status.ok()) {
-      err_ << "warning: The server runs, but \"status\" and \"stop\" cannot find it: "
-           << status.message() << '\n';
-    }
+    if (!outcome.done()) exit_code_ = ExitCodeOf(outcome);
+    return outcome.done();
   }
 
-  void LaunchInForeground(const RestartPolicy& policy, bool show_passwords) {
-    std::unique_ptr<platform::StopRequests> requests = platform::StopRequests::Catch();
-    ChildServer server(*requests);
-    // Printed before the server prints anything into the same log.
+  bool Files(HostFiles* files) { return Tell(FailedUnless(DefaultHostFiles(files))); }
+
+  static Outcome FailedUnless(const platform::Status& status) {
+    return status.ok() ? Outcome::Done() : Outcome::Failed({status.message(), Icon::kCritical});
+  }
+
+  OwnedRun RunOf(const PreparedLaunch& launch, OwnedRun run) const {
+    run.executable = ServerExecutable(launch.game_folder);
+    run.arguments = ServerArguments(ServerUrl(launch.values));
+    run.shown_command_line = PrintedCommandLine(launch, false);
+    return run;
+  }
+
+  // Started with an owner of its own that outlives us: its output goes to the
+  // logs in the state folder, where "status" and "stop" find it.
+  void LaunchDetached(const HostFiles& files, const OwnedRun& options, bool show_passwords) {
+    (void)files;  // the owner finds them as we do
     LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
-      out_ << PrintedCommandLine(launch, show_passwords) << std::endl;
-      return server.Start(launch);
+      Outcome started = StartOwner(environment_.owner_program, "supervise", RunOf(launch, options),
+                                   kOwnerAnswerWait);
+      return StatusOf(started);
     });
     Finish(outcome);
-    if (!outcome.started) return;
+    if (outcome.started) out_ << PrintedCommandLine(*outcome.started, show_passwords) << '\n';
+  }
+
+  // Owned by this run, which waits for it: its output goes to ours.
+  void LaunchInForeground(const HostFiles& files, const OwnedRun& options, bool show_passwords) {
+    std::unique_ptr<platform::StopRequests> requests = platform::StopRequests::Catch();
+    std::unique_ptr<ServerOwner> owner;
+    LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
+      // Printed before the server prints anything into the same log.
+      out_ << PrintedCommandLine(launch, show_passwords) << std::endl;
+      Outcome started;
+      owner = ServerOwner::Start(files, RunOf(launch, options), *requests, &started);
+      return StatusOf(started);
+    });
+    Finish(outcome);
+    if (owner == nullptr) return;
     // The settings are saved; a run of months must not keep them locked.
     lock_.reset();
-    SystemClock system_clock(*requests);
-    exit_code_ = RunInForeground(server, policy, clock_ ? *clock_ : system_clock, err_);
+    exit_code_ = owner->Watch(environment_.clock, err_).exit_status;
   }
 
-  bool Find(RecordedServer* recorded) {
-    platform::Status status = FindRecordedServer(recorded);
-    if (!status.ok()) Fail(status.message());
-    return status.ok();
+  // A start's outcome as the launch reports a failed start: its messages.
+  static platform::Status StatusOf(const Outcome& started) {
+    if (started.done()) return platform::Status::Ok();
+    std::string text;
+    for (const Message& message : started.messages)
+      text += (text.empty() ? "" : "\n") + message.text;
+    return platform::Status::Error(text);
   }
 
-  // The recorded server, when it runs; otherwise says why not.
-  bool FindRunning(RecordedServer* recorded) {
-    if (!Find(recorded)) return false;
-    if (recorded->process == nullptr) {
-      ReportNotRunning(*recorded);
-      return false;
-    }
-    return true;
-  }
-
-  void ReportNotRunning(const RecordedServer& recorded) {
-    exit_code_ = kCliNotRunning;
-    out_ << "not running";
-    if (recorded.record) {
-      out_ << ": the server started on " << UtcTimeText(recorded.record->started_at) << " (process "
-           << recorded.record->process.pid << ") has ended";
-      ForgetRecord();
-    }
-    out_ << '\n';
-  }
-
-  void ForgetRecord() {
-    platform::Status removed = RemoveServerRecord();
-    if (!removed.ok()) err_ << "warning: " << removed.message() << '\n';
-  }
-
+  const CliEnvironment& environment_;
   platform::SettingsStore& store_;
   std::ostream& out_;
   std::ostream& err_;
-  RestartClock* clock_;
   std::unique_ptr<platform::SettingsStore::UpdateLock> lock_;
   CliUi ui_;
   MainWindow window_;
@@ -552,22 +528,28 @@ constexpr Command kCommands[] = {
     {"modes", SettingsUse::kRead, "modes", "Lists the game modes the mode dialog offers.",
      &Run::Modes},
     {"launch", SettingsUse::kChange,
-     "launch [KEY=VALUE...] [--dry-run] [--show-passwords]\n"
-     "                      [--foreground [--restart on-failure [--max-failures N]\n"
-     "                                    [--failure-window SECONDS]]]",
+     "launch [KEY=VALUE...] [--dry-run] [--show-passwords] [--grace SECONDS]\n"
+     "                      [--restart on-failure [--max-failures N] [--failure-window SECONDS]]\n"
+     "                      [--foreground | --log-size KIB --log-keep N]",
      "Types the given values, runs every check (the last one: the server's UDP port can be\n"
      "bound here), saves, starts the dedicated server and prints its command line.\n"
      "--dry-run checks, the port too, and prints without saving or starting anything.\n"
-     "The server runs on its own, its output appended to server.log in the state folder,\n"
-     "where \"status\" and \"stop\" find it; one such server at a time.\n"
-     "--foreground runs it as this program's child instead, for a supervisor (systemd, a\n"
-     "container): its output goes to ours, SIGTERM, SIGINT and SIGHUP (on Windows Ctrl+C,\n"
-     "Ctrl+Break and the console's close) go on to it, and hostdeck-cli exits with its exit\n"
-     "status once it ends.\n"
+     "One server of these settings at a time: a launch is refused while one runs.\n"
+     "The server runs in a process group of its own (on Windows a job object) with whatever\n"
+     "it starts, owned by a hostdeck-cli that waits for it and records it in the state\n"
+     "folder, where \"status\" and \"stop\" find it. Without --foreground that owner runs on\n"
+     "its own and writes the server's output to server.log there: each launch begins a new\n"
+     "log, and a log of --log-size KiB (16384) goes on in a new one; --log-keep (5) older\n"
+     "logs are kept as server.log.1 (the newest) and on.\n"
+     "--foreground makes this run the owner, for a supervisor (systemd, a container): the\n"
+     "server's output goes to ours, and hostdeck-cli exits with its exit status once it ends.\n"
+     "A stop request (SIGTERM, SIGINT, SIGHUP; on Windows Ctrl+C, Ctrl+Break, the console's\n"
+     "close; \"hostdeck-cli stop\") goes to the server's whole group, which gets --grace\n"
+     "seconds (10) to end before what is left of it is killed.\n"
      "--restart on-failure starts a server that failed (an exit status other than 0, or a\n"
      "signal not sent by the operator) again after 1 s, 2 s, 4 s ... at most 60 s, until it\n"
      "has failed --max-failures times (5) within --failure-window seconds (600); then it\n"
-     "says so and exits with the last failure's status. A clean exit or a stop request ends\n"
+     "says so and ends with the last failure's status. A clean exit or a stop request ends\n"
      "the run.",
      &Run::Launch},
     {"status", SettingsUse::kNone, "status",
@@ -575,10 +557,14 @@ constexpr Command kCommands[] = {
      "command line (passwords masked). A process that got its id later is not taken for it.",
      &Run::Status},
     {"stop", SettingsUse::kNone, "stop [--grace SECONDS]",
-     "Asks the server that \"hostdeck-cli launch\" started to end (SIGTERM; on Windows Ctrl+C\n"
-     "in its console), ends it forcibly when it has not ended within SECONDS (10), and says\n"
-     "which happened.",
+     "Asks the server that \"hostdeck-cli launch\" started to end, with everything in its\n"
+     "group (SIGTERM; on Windows Ctrl+C in its console), kills what is left of the group when\n"
+     "it has not ended within SECONDS (10), and says which happened.",
      &Run::Stop},
+    {"supervise", SettingsUse::kNone, "supervise",
+     "Owns the server of a plain launch: started by \"hostdeck-cli launch\", which hands it\n"
+     "the launch on its standard input; not for use by hand.",
+     &Run::Supervise, false},
 };
 
 void PrintExitCodes(std::ostream& out) {
@@ -590,7 +576,9 @@ void PrintExitCodes(std::ostream& out) {
 void PrintUsage(std::ostream& out) {
   out << "usage: hostdeck-cli COMMAND [ARGUMENTS]\n\n"
          "The dedicated server's settings, kept per user, and its start.\n\n";
-  for (const Command& command : kCommands) out << "  hostdeck-cli " << command.synopsis << '\n';
+  for (const Command& command : kCommands) {
+    if (command.listed) out << "  hostdeck-cli " << command.synopsis << '\n';
+  }
   out << "\nKEY is the name of a field:";
   for (const Setting& setting : SettingsTable()) {
     if (!setting.locked) out << ' ' << setting.key;
@@ -606,9 +594,8 @@ void PrintUsage(std::ostream& out) {
 
 }  // namespace
 
-int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& store,
-                   const std::string& own_folder, std::ostream& out, std::ostream& err,
-                   std::chrono::milliseconds settings_wait, RestartClock* clock) {
+int RunHostdeckCli(std::span<const std::string> args, const CliEnvironment& environment,
+                   std::ostream& out, std::ostream& err) {
   const Command* command = nullptr;
   if (!args.empty()) {
     auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -632,14 +619,13 @@ int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& s
     std::unique_ptr<platform::SettingsStore::UpdateLock> lock;
     if (command->settings == SettingsUse::kChange) {
       platform::Status status;
-      lock = store.LockForUpdate(kApplication, settings_wait, &status);
+      lock = environment.store.LockForUpdate(kApplication, environment.settings_wait, &status);
       if (lock == nullptr) {
         err << "error: " << status.message() << '\n';
         return kCliRefused;
       }
     }
-    Run run(store, own_folder, out, err, clock, std::move(lock),
-            command->settings != SettingsUse::kNone);
+    Run run(environment, out, err, std::move(lock), command->settings != SettingsUse::kNone);
     if (run.refused()) return kCliRefused;
     Arguments command_args(std::vector<std::string_view>(args.begin() + 1, args.end()));
     (run.*command->handler)(command_args);

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "launcher/core/foreground_run.h"
+#include "launcher/core/outcome.h"
 #include "platform/settings_store.h"
 
 namespace hostdeck {
@@ -28,14 +29,24 @@ inline constexpr int kCliStartedNotSaved = 5;  // launch: the server started, th
 // is changing them.
 inline constexpr std::chrono::milliseconds kSettingsWait{10000};
 
-// Runs one command; `args` are the arguments after the program name and
-// `own_folder` is the folder with MapList and Modes. A command that changes the
-// settings holds them locked from its load to its save (waiting up to
-// `settings_wait` for another program), so that no update is lost. A
-// foreground run's restarts take their time from `clock`; null: real time.
-int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& store,
-                   const std::string& own_folder, std::ostream& out, std::ostream& err,
-                   std::chrono::milliseconds settings_wait = kSettingsWait,
-                   RestartClock* clock = nullptr);
+// What a run of hostdeck-cli works with besides its arguments.
+struct CliEnvironment {
+  platform::SettingsStore& store;
+  std::string own_folder;  // the folder with MapList and Modes
+  // What a plain launch starts to own its server ("hostdeck-cli supervise"):
+  // this program.
+  std::string owner_program;
+  // How long a command that changes the settings waits for another program
+  // that is changing them.
+  std::chrono::milliseconds settings_wait = kSettingsWait;
+  // Where a foreground run's restarts take their time from; null: real time.
+  RestartClock* clock = nullptr;
+};
+
+// Runs one command; `args` are the arguments after the program name. A
+// command that changes the settings holds them locked from its load to its
+// save, so that no update is lost.
+int RunHostdeckCli(std::span<const std::string> args, const CliEnvironment& environment,
+                   std::ostream& out, std::ostream& err);
 
 }  // namespace hostdeck

@@ -8,10 +8,12 @@
 
 #include "launcher/core/game_folder.h"
 #include "launcher/core/message.h"
+#include "launcher/core/server_host.h"
 #include "launcher/core/server_record.h"
 #include "launcher/core/stored_settings.h"
 #include "launcher/test_support/sample_game.h"
 #include "launcher/test_support/store_that_cannot_save.h"
+#include "platform/detached_process.h"
 #include "platform/files.h"
 #include "platform/own_folder.h"
 #include "platform/running_process.h"
@@ -34,7 +36,12 @@ class HostdeckCliTest : public ::testing::Test {
   Result RunWith(platform::SettingsStore& store, std::vector<std::string> args,
                  std::chrono::milliseconds wait = kSettingsWait) {
     std::ostringstream out, err;
-    int code = RunHostdeckCli(args, store, platform::OwnFolder(), out, err, wait);
+    CliEnvironment environment{.store = store,
+                               .own_folder = platform::OwnFolder(),
+                               .owner_program = HOSTDECK_CLI_PROGRAM,
+                               .settings_wait = wait,
+                               .clock = nullptr};
+    int code = RunHostdeckCli(args, environment, out, err);
     return {code, out.str(), err.str()};
   }
 
@@ -64,9 +71,10 @@ class HostdeckCliTest : public ::testing::Test {
     }
     return status;
   }
-  std::string StateFileText(std::string_view name) const {
-    platform::Status status;
-    return testing_support::ReadText(StateFile(name, &status));
+  HostFiles Files() const {
+    HostFiles files;
+    EXPECT_TRUE(DefaultHostFiles(&files).ok());
+    return files;
   }
 
   testing_support::SettingsSandbox sandbox_{"LaunchdeckByKestrin"};
@@ -124,7 +132,10 @@ TEST_F(HostdeckCliTest, WrongUsageExitsTwoWithAUsageAndSavesNothing) {
            {{"launch", "--now"}, "unknown option --now"},
            {{"launch", "--restart"}, "--restart needs a value"},
            {{"launch", "--foreground", "--restart", "always"}, "--restart takes on-failure"},
-           {{"launch", "--restart=on-failure"}, "--restart goes with --foreground"},
+           {{"launch", "--foreground", "--log-keep", "3"},
+            "--log-size and --log-keep go with a launch that is not --foreground"},
+           {{"launch", "--log-size", "1"}, "--log-size takes a whole number from 64 to"},
+           {{"launch", "--grace", "3601"}, "--grace takes a whole number from 0 to 3600"},
            {{"launch", "--foreground", "--max-failures", "3"}, "go with --restart on-failure"},
            {{"launch", "--foreground", "--restart", "on-failure", "--max-failures", "0"},
             "--max-failures takes a whole number from 1 to 1000"},
@@ -171,8 +182,9 @@ TEST_F(HostdeckCliTest, HelpWorksEverywhere) {
   std::string usage = Run({"--help"}).out;
   for (std::string_view text :
        {"\n  hostdeck-cli status\n", "\n  hostdeck-cli stop [--grace SECONDS]\n",
-        "[--foreground [--restart on-failure [--max-failures N]", "\n  0  done",
-        "\n  1  refused or failed", "\n  2  wrong usage", "\n  3  status and stop: no server",
+        "[--restart on-failure [--max-failures N] [--failure-window SECONDS]]",
+        "[--foreground | --log-size KIB --log-keep N]", "\n  0  done", "\n  1  refused or failed",
+        "\n  2  wrong usage", "\n  3  status and stop: no server",
         "\n  4  launch only: the settings were saved", "\n  5  launch only: the server started",
         "\nlaunch --foreground: once the server has started, hostdeck-cli exits with"}) {
     EXPECT_NE(usage.find(text), std::string::npos) << text;
@@ -498,10 +510,14 @@ TEST_F(HostdeckCliTest, StatusAndStopFindTheServerThatLaunchStarted) {
   Result stopped = Run({"stop"});
   EXPECT_EQ(stopped.exit_code, kCliOk) << stopped.err;
   EXPECT_EQ(stopped.out, "stopped: the server ended when asked to\n");
+  // The log: the launch's own line, then what the server said.
+  std::string log = testing_support::ReadText(Files().Log());
+  EXPECT_EQ(log.find(" UTC: " + launched.out), 19u) << log;
+  // Then the owner's word on how it ended.
 #ifdef _WIN32
-  EXPECT_EQ(StateFileText(kServerLogFile), "up\nstop request 1\n");
+  EXPECT_TRUE(log.ends_with(" -port=7777\nup\nstop request 1\n" + stopped.out)) << log;
 #else
-  EXPECT_EQ(StateFileText(kServerLogFile), "up\nstop request 15\n");
+  EXPECT_TRUE(log.ends_with(" -port=7777\nup\nstop request 15\n" + stopped.out)) << log;
 #endif
   EXPECT_EQ(Run({"status"}).out, "not running\n");
 }
@@ -529,25 +545,22 @@ TEST_F(HostdeckCliTest, AnEndedServerOrAnIdGivenToAnotherProcessIsNotRunning) {
   std::string program = other.str() + platform::NativeRelativePath("\\other.exe");
   testing_support::InstallRecordArgs(program);
   testing_support::WriteFile(program + ".plan", "ready wait\n");
-  platform::ProcessIdentity live;
-  ASSERT_TRUE(platform::StartProcess(program, "",
-                                     other.str() + platform::NativeRelativePath("\\log"), &live)
-                  .ok());
+  platform::Status status;
+  std::unique_ptr<platform::DetachedProcess> started =
+      platform::DetachedProcess::Start(program, "", &status);
+  ASSERT_NE(started, nullptr) << status.message();
+  platform::ProcessIdentity live = started->identity();
   ASSERT_TRUE(testing_support::WaitForFile(program + ".ready"));
-  ASSERT_TRUE(WriteServerRecord({.process = {.pid = live.pid, .start = live.start + "1"},
-                                 .started_at = 0,
-                                 .command_line = "ucc.exe"})
-                  .ok());
+  ServerRecord reused_record;
+  reused_record.process = {.pid = live.pid, .start = live.start + "1"};
+  reused_record.command_line = "ucc.exe";
+  ASSERT_TRUE(WriteServerRecord(Files().Record(), reused_record).ok());
   Result reused = Run({"status"});
   EXPECT_EQ(reused.exit_code, kCliNotRunning);
   EXPECT_EQ(reused.out, "not running: the server started on 1970-01-01 00:00:00 UTC (process " +
                             std::to_string(live.pid) + ") has ended\n");
-  ASSERT_TRUE(WriteServerRecord({.process = {.pid = live.pid, .start = live.start + "1"},
-                                 .started_at = 0,
-                                 .command_line = "ucc.exe"})
-                  .ok());
+  ASSERT_TRUE(WriteServerRecord(Files().Record(), reused_record).ok());
   EXPECT_EQ(Run({"stop", "--grace", "0"}).exit_code, kCliNotRunning);
-  platform::Status status;
   std::unique_ptr<platform::RunningProcess> untouched =
       platform::RunningProcess::Open(live, &status);
   ASSERT_NE(untouched, nullptr) << "stop ended another program";
@@ -605,8 +618,12 @@ TEST_F(HostdeckCliTest, AForegroundRunRestartsAFailingServerUntilTheCap) {
                                      "txtAccountPassword=pw", "--foreground"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     std::ostringstream out, err;
-    int exit_status =
-        RunHostdeckCli(args, *store_, platform::OwnFolder(), out, err, kSettingsWait, &clock);
+    CliEnvironment environment{.store = *store_,
+                               .own_folder = platform::OwnFolder(),
+                               .owner_program = HOSTDECK_CLI_PROGRAM,
+                               .settings_wait = kSettingsWait,
+                               .clock = &clock};
+    int exit_status = RunHostdeckCli(args, environment, out, err);
     EXPECT_EQ(exit_status, c.exit_status) << c.plan << err.str();
     EXPECT_EQ(ServerFile(".starts"), [&] {
       std::string lines;

@@ -9,5 +9,8 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::ForCurrentUser();
-  return hostdeck::RunHostdeckCli(args, *store, platform::OwnFolder(), std::cout, std::cerr);
+  hostdeck::CliEnvironment environment{.store = *store,
+                                       .own_folder = platform::OwnFolder(),
+                                       .owner_program = platform::OwnProgram()};
+  return hostdeck::RunHostdeckCli(args, environment, std::cout, std::cerr);
 }

@@ -1,11 +1,15 @@
-// The foreground run: the server as our child, watched until it ends, and
-// started again after a failure when the operator asked for that. The policy
-// is decided here, with the time and the server given, so that tests drive it
-// with a clock of their own.
+// The run of a server by its owner: watched until it ends, started again
+// after a failure when the operator asked for that, and stopped whole when
+// the operator asks: the request goes to the server's whole group, which gets
+// a grace period to end and is then killed. The policy is decided here, with
+// the time and the server given, so that tests drive it with a clock of their
+// own.
 #pragma once
 
 #include <chrono>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 #include "platform/child_process.h"
 #include "platform/status.h"
@@ -25,6 +29,8 @@ struct RestartPolicy {
 };
 
 inline constexpr std::chrono::seconds kLongestPause{60};
+// How long a stopped server's group may take to end after it is killed.
+inline constexpr std::chrono::seconds kKillWait{10};
 
 // The pause before the restart that follows the `failures`-th failure within
 // the window (counted from 1).
@@ -38,21 +44,37 @@ class RestartClock {
   virtual void Pause(std::chrono::seconds pause) = 0;
 };
 
-// The server a foreground run watches, started once already.
+// The server a run watches, started once already.
 class ForegroundServer {
  public:
   virtual ~ForegroundServer() = default;
-  // Waits for the running server to end.
-  virtual platform::ProcessEnd WaitForEnd() = 0;
+  // Waits until the server's first process ends (its end), a new stop request
+  // comes or `limit` has passed (nothing).
+  virtual std::optional<platform::ProcessEnd> WaitForEnd(std::chrono::milliseconds limit) = 0;
+  // Whether the operator asked to stop.
+  virtual bool stop_asked() const = 0;
+  // Passes the operator's request on to the server's whole group.
+  virtual void PassOnStopRequest() = 0;
+  // How long the group may take to end once asked.
+  virtual std::chrono::seconds StopGrace() = 0;
+  // Kills what is left of the server's group: all of it while it runs, what
+  // it left behind once it ended.
+  virtual platform::Status KillGroup() = 0;
   // Starts it again as it was started.
   virtual platform::Status StartAgain() = 0;
-  // Whether the operator asked us to stop (and the request went on to the server).
-  virtual bool stop_asked() const = 0;
 };
 
-// Watches `server` until the run ends, telling on `err` why it restarts or
-// gives up; the result is the exit status of its last end (ExitStatusOf).
-int RunInForeground(ForegroundServer& server, const RestartPolicy& policy, RestartClock& clock,
-                    std::ostream& err);
+// How a run ended.
+struct RunEnd {
+  int exit_status = 0;  // of the server's last end (ExitStatusOf)
+  // The operator's stop, as "stop" reports it; empty when the run ended
+  // otherwise.
+  std::string stopped;
+};
+
+// Watches `server` until the run ends, telling on `err` why it restarts, gives
+// up or how a stop went.
+RunEnd RunInForeground(ForegroundServer& server, const RestartPolicy& policy, RestartClock& clock,
+                       std::ostream& err);
 
 }  // namespace hostdeck

@@ -3,6 +3,8 @@
 // button; the one question ("Clear all") is asked through UiPort::AskYesNo.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -88,6 +90,31 @@ inline const Message kInvalidPath{"Please enter a valid path to ZARN game and tr
                                   Icon::kWarning};
 inline const Message kPatchMissingForPath{
     "This application requires the final version of ZARN Patch 1.4 by Kestrin.", Icon::kCritical};
+
+// The servers that hostdeck-cli owns: what "status", "stop" and "launch" say.
+// `since` is a time as UtcTimeText gives it.
+inline constexpr std::string_view kNotRunningReport = "not running";
+std::string RunningReport(std::string_view since, std::int64_t pid, std::string_view command_line);
+std::string OwnerlessReport(std::string_view since, std::int64_t pid,
+                            std::string_view command_line);
+std::string StartingReport(std::int64_t owner_pid, std::string_view command_line);
+std::string EndedReport(std::string_view since, std::int64_t pid);
+inline constexpr std::string_view kStoppedWhenAsked = "stopped: the server ended when asked to";
+std::string StoppedForcibly(std::chrono::seconds grace);
+std::string EndedOnItsOwn(int exit_status);
+inline constexpr std::string_view kStoppedBetweenStarts =
+    "stopped: the server had ended and was waiting to be started again";
+std::string OwnerKilled(std::int64_t owner_pid, std::chrono::seconds wait);
+Message ServerStillRunning(std::string_view since, std::int64_t pid);
+Message ServerBeingStarted(std::int64_t owner_pid);
+inline const Message kAnotherOwner{
+    "Another hostdeck-cli is starting or running a server for these settings. Stop it with "
+    "\"hostdeck-cli stop\" first.",
+    Icon::kCritical};
+Message RecordDamaged(std::string_view path, std::string_view damage);
+Message RecordMovedAside(std::string_view path, std::string_view damage);
+Message ServerNotStopped(std::string_view reason);
+Message OwnerSilent(std::chrono::milliseconds wait, std::string_view reason);
 
 // Failures of the platform, with the reason it gave.
 Message ServerStartFailed(std::string_view reason);

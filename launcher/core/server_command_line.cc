@@ -40,10 +40,4 @@ platform::Status StartServer(std::string_view game_folder, std::string_view url)
   return platform::StartProcess(ServerExecutable(game_folder), ServerArguments(url));
 }
 
-platform::Status StartServer(std::string_view game_folder, std::string_view url,
-                             const std::string& output_file, platform::ProcessIdentity* started) {
-  return platform::StartProcess(ServerExecutable(game_folder), ServerArguments(url), output_file,
-                                started);
-}
-
 }  // namespace hostdeck

@@ -51,10 +51,6 @@ std::string ServerCommandLine(std::string_view game_folder, std::string_view url
 
 // Starts the server with that command line, not waited for; it outlives us.
 platform::Status StartServer(std::string_view game_folder, std::string_view url);
-// The same start, with the server's output appended to `output_file`; *started
-// is the started process.
-platform::Status StartServer(std::string_view game_folder, std::string_view url,
-                             const std::string& output_file, platform::ProcessIdentity* started);
 
 // The argument text the server is started with, after ServerExecutable.
 std::string ServerArguments(std::string_view url);

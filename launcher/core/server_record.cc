@@ -4,50 +4,75 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <span>
 #include <system_error>
+#include <vector>
 
-#include "launcher/core/stored_settings.h"
 #include "platform/atomic_file.h"
-#include "platform/state_folder.h"
+#include "platform/file_reader.h"
+#include "platform/files.h"
 
 namespace hostdeck {
 namespace {
-
-constexpr std::string_view kKeys[] = {"pid=", "start=", "started=", "command="};
 
 bool ParseNumber(std::string_view text, std::int64_t* number) {
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *number);
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// The next "KEY=" line's value when the text goes on with `key`; the text
+// moves past the line.
+std::optional<std::string_view> TakeLine(std::string_view* text, std::string_view key) {
+  if (!text->starts_with(key) || !text->substr(key.size()).starts_with('=')) return std::nullopt;
+  text->remove_prefix(key.size() + 1);
+  size_t end = text->find('\n');
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view value = text->substr(0, end);
+  text->remove_prefix(end + 1);
+  return value;
+}
+
 }  // namespace
 
 std::string FormatServerRecord(const ServerRecord& record) {
-  return std::string(kKeys[0]) + std::to_string(record.process.pid) + "\n" + std::string(kKeys[1]) +
-         record.process.start + "\n" + std::string(kKeys[2]) + std::to_string(record.started_at) +
-         "\n" + std::string(kKeys[3]) + record.command_line + "\n";
+  std::string text = "pid=" + std::to_string(record.process.pid) +
+                     "\nstart=" + record.process.start +
+                     "\nstarted=" + std::to_string(record.started_at) + "\n";
+  if (record.owner.pid != 0) {
+    text +=
+        "owner=" + std::to_string(record.owner.pid) + "\nowner_start=" + record.owner.start + "\n";
+  }
+  if (!record.ended.empty()) text += "ended=" + record.ended + "\n";
+  return text + "command=" + record.command_line + "\n";
 }
 
 std::optional<ServerRecord> ParseServerRecord(std::string_view text) {
-  std::string_view values[std::size(kKeys)];
-  for (size_t i = 0; i < std::size(kKeys); ++i) {
-    if (!text.starts_with(kKeys[i])) return std::nullopt;
-    text.remove_prefix(kKeys[i].size());
-    // The command line, last, is the rest: whatever it holds comes back.
-    size_t end = i + 1 < std::size(kKeys) ? text.find('\n') : text.size() - 1;
-    if (text.empty() || end == std::string_view::npos || text[end] != '\n') return std::nullopt;
-    values[i] = text.substr(0, end);
-    text.remove_prefix(end + 1);
-  }
   ServerRecord record;
-  if (!ParseNumber(values[0], &record.process.pid) || record.process.pid <= 0 ||
-      !ParseNumber(values[2], &record.started_at)) {
+  std::optional<std::string_view> pid = TakeLine(&text, "pid");
+  std::optional<std::string_view> start = TakeLine(&text, "start");
+  std::optional<std::string_view> started = TakeLine(&text, "started");
+  if (!pid || !start || !started || !ParseNumber(*pid, &record.process.pid) ||
+      record.process.pid < 0 || !ParseNumber(*started, &record.started_at)) {
     return std::nullopt;
   }
-  record.process.start = values[1];
-  record.command_line = values[3];
+  record.process.start = *start;
+  if (std::optional<std::string_view> owner = TakeLine(&text, "owner")) {
+    std::optional<std::string_view> owner_start = TakeLine(&text, "owner_start");
+    if (!owner_start || !ParseNumber(*owner, &record.owner.pid) || record.owner.pid <= 0 ||
+        owner_start->empty()) {
+      return std::nullopt;
+    }
+    record.owner.start = *owner_start;
+  }
+  if (std::optional<std::string_view> ended = TakeLine(&text, "ended")) record.ended = *ended;
+  // Only an owner's record is without a server, while it starts one.
+  if (record.process.pid == 0 ? record.owner.pid == 0 : record.process.start.empty()) {
+    return std::nullopt;
+  }
+  // The command line, last, is the rest: whatever it holds comes back.
+  if (!text.starts_with("command=") || !text.ends_with('\n')) return std::nullopt;
+  record.command_line = text.substr(8, text.size() - 9);
   return record;
 }
 
@@ -66,16 +91,50 @@ std::string UtcTimeText(std::int64_t seconds_since_1970) {
   return text;
 }
 
-std::string StateFile(std::string_view name, platform::Status* status) {
-  std::string folder = platform::StateFolder(kApplication, status);
-  if (!status->ok()) return {};
-  return (std::filesystem::path(folder) / name).string();
+platform::Status ReadServerRecord(const std::string& path, RecordRead* read) {
+  *read = {};
+  std::error_code error;
+  std::filesystem::file_status file = std::filesystem::symlink_status(path, error);
+  if (file.type() == std::filesystem::file_type::not_found) return platform::Status::Ok();
+  read->kind = RecordRead::Kind::kDamaged;
+  if (file.type() != std::filesystem::file_type::regular) {
+    read->damage = "it is no file";
+    return platform::Status::Ok();
+  }
+  platform::Status status;
+  std::unique_ptr<platform::FileReader> reader = platform::FileReader::Open(path, &status);
+  if (reader == nullptr) {
+    // Replaced by something else in the meantime, or not ours to read.
+    if (platform::FileExist(path)) return status;
+    read->damage = "it is no file";
+    return platform::Status::Ok();
+  }
+  std::string text;
+  std::vector<char> buffer(kLargestRecord + 1);
+  for (;;) {
+    size_t room = buffer.size() - text.size();
+    size_t count = 0;
+    status = reader->Read(std::span<char>(buffer.data(), room), &count);
+    if (!status.ok()) return status;
+    if (count == 0) break;
+    text.append(buffer.data(), count);
+    if (text.size() > kLargestRecord) {
+      read->damage = "it is larger than a record can be";
+      return platform::Status::Ok();
+    }
+  }
+  std::optional<ServerRecord> record = ParseServerRecord(text);
+  if (!record) {
+    read->damage = text.empty() ? "it is empty" : "it is not a server record";
+    return platform::Status::Ok();
+  }
+  read->kind = RecordRead::Kind::kRecord;
+  read->record = std::move(*record);
+  return platform::Status::Ok();
 }
 
-platform::Status WriteServerRecord(const ServerRecord& record) {
+platform::Status WriteServerRecord(const std::string& path, const ServerRecord& record) {
   platform::Status status;
-  std::string path = StateFile(kServerRecordFile, &status);
-  if (!status.ok()) return status;
   std::unique_ptr<platform::AtomicFileWriter> writer = platform::AtomicFileWriter::Open(
       path, platform::AtomicFileWriter::Permissions::kOwnerOnly, &status);
   if (writer == nullptr) return status;
@@ -84,30 +143,22 @@ platform::Status WriteServerRecord(const ServerRecord& record) {
   return writer->Commit();
 }
 
-platform::Status FindRecordedServer(RecordedServer* found) {
-  *found = {};
-  platform::Status status;
-  std::string path = StateFile(kServerRecordFile, &status);
-  if (!status.ok()) return status;
-  std::error_code absent;
-  if (!std::filesystem::exists(path, absent)) return platform::Status::Ok();
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) return platform::Status::Error("Cannot read " + path + ".");
-  found->record = ParseServerRecord(text.str());
-  if (!found->record) return platform::Status::Error(path + " is not a server record.");
-  found->process = platform::RunningProcess::Open(found->record->process, &status);
-  return status;
-}
-
-platform::Status RemoveServerRecord() {
-  platform::Status status;
-  std::string path = StateFile(kServerRecordFile, &status);
-  if (!status.ok()) return status;
+platform::Status RemoveServerRecord(const std::string& path) {
   std::error_code error;
   std::filesystem::remove(path, error);
   if (error) return platform::Status::Error("Cannot remove " + path + ": " + error.message());
+  return platform::Status::Ok();
+}
+
+platform::Status MoveDamagedRecordAside(const std::string& path) {
+  std::string aside = path + ".damaged";
+  std::error_code error;
+  std::filesystem::remove_all(aside, error);
+  if (!error) std::filesystem::rename(path, aside, error);
+  if (error) {
+    return platform::Status::Error("Cannot move " + path + " aside to " + aside + ": " +
+                                   error.message());
+  }
   return platform::Status::Ok();
 }
 

@@ -6,12 +6,17 @@
 
 namespace platform {
 
-std::string OwnFolder() {
+std::string OwnProgram() {
   std::string path(4096, '\0');
   ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
   if (length <= 0 || static_cast<size_t>(length) >= path.size()) return {};
   path.resize(static_cast<size_t>(length));
-  return path.substr(0, path.rfind('/'));
+  return path;
+}
+
+std::string OwnFolder() {
+  std::string program = OwnProgram();
+  return program.substr(0, program.rfind('/'));
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #include "platform/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -39,43 +41,46 @@ std::string FindOnPath(const std::string& program) {
   return {};
 }
 
-std::string ReadLine(const std::string& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
+std::string BootId() {
+  static const std::string boot_id = [] {
+    std::ifstream in("/proc/sys/kernel/random/boot_id");
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }();
+  return boot_id;
 }
 
 }  // namespace
 
-Status Spawn(const std::string& executable, std::string_view arguments, const SpawnOptions& options,
-             pid_t* pid) {
-  std::string program = ResolvePath(executable);
-  std::vector<std::string> args = {program};
-  for (std::string& arg : SplitArguments(arguments)) args.push_back(std::move(arg));
-  if (IsWindowsExecutable(program)) {
+void PrepareProgram(const std::string& executable, std::string_view arguments, std::string* program,
+                    std::vector<std::string>* args) {
+  *program = ResolvePath(executable);
+  *args = {*program};
+  for (std::string& arg : SplitArguments(arguments)) args->push_back(std::move(arg));
+  if (IsWindowsExecutable(*program)) {
     std::string wine = FindOnPath("wine");
     if (!wine.empty()) {
-      args.insert(args.begin(), "wine");
-      program = wine;
+      args->insert(args->begin(), "wine");
+      *program = wine;
     }
   }
+}
+
+Status Spawn(const std::string& executable, std::string_view arguments, const SpawnOptions& options,
+             pid_t* pid) {
+  std::string program;
+  std::vector<std::string> args;
+  PrepareProgram(executable, arguments, &program, &args);
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  int output = -1;
-  if (!options.output_file.empty()) {
-    output = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (output < 0) return ErrnoStatus("Cannot open " + options.output_file, errno);
-  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (output >= 0) {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output, 1);
-    posix_spawn_file_actions_adddup2(&actions, output, 2);
-  }
+  if (options.input >= 0) posix_spawn_file_actions_adddup2(&actions, options.input, 0);
+  if (options.output >= 0) posix_spawn_file_actions_adddup2(&actions, options.output, 1);
+  if (options.error >= 0) posix_spawn_file_actions_adddup2(&actions, options.error, 2);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   // Default signal handling and nothing blocked: the child must not inherit
@@ -91,53 +96,87 @@ Status Spawn(const std::string& executable, std::string_view arguments, const Sp
   int error = posix_spawn(pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (output >= 0) close(output);
   if (error != 0) return ErrnoStatus("Cannot start " + executable, error);
   return Status::Ok();
 }
 
-Status IdentifyProcess(pid_t pid, ProcessIdentity* identity) {
-  std::string stat = ReadLine("/proc/" + std::to_string(pid) + "/stat");
+Status ReadProcessState(pid_t pid, ProcessState* state) {
+  *state = {};
+  std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  std::ifstream in(path);
+  std::string stat;
+  if (!in) {
+    // No such process, or gone while we looked.
+    if (access(("/proc/" + std::to_string(pid)).c_str(), F_OK) != 0 && errno == ENOENT) {
+      state->kind = ProcessState::Kind::kEnded;
+      return Status::Ok();
+    }
+    return Status::Error("Cannot read " + path + ".");
+  }
+  std::getline(in, stat);
   // The name in parentheses may hold blanks and parentheses itself.
   size_t name_end = stat.rfind(')');
-  if (name_end == std::string::npos) {
-    return Status::Error("No process " + std::to_string(pid) + " runs.");
+  std::vector<std::string_view> fields;
+  if (name_end != std::string::npos) {
+    std::string_view rest = std::string_view(stat).substr(std::min(name_end + 2, stat.size()));
+    while (!rest.empty()) {
+      size_t end = std::min(rest.find(' '), rest.size());
+      fields.push_back(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
   }
-  std::vector<std::string> fields;
-  size_t start = name_end + 2;
-  while (start < stat.size()) {
-    size_t end = std::min(stat.find(' ', start), stat.size());
-    fields.push_back(stat.substr(start, end - start));
-    start = end + 1;
+  // fields[0] is the state (field 3 of the line), fields[2] the process group,
+  // fields[19] the start time.
+  long long group = 0;
+  if (fields.size() < 20 ||
+      std::from_chars(fields[2].data(), fields[2].data() + fields[2].size(), group).ec !=
+          std::errc()) {
+    if (stat.empty()) {
+      state->kind = ProcessState::Kind::kEnded;  // gone between the open and the read
+      return Status::Ok();
+    }
+    return Status::Error("Cannot make out " + path + ".");
   }
-  // fields[0] is the state (field 3 of the line), fields[19] the start time.
-  if (fields.size() < 20)
-    return Status::Error("Cannot read /proc/" + std::to_string(pid) + "/stat");
   if (fields[0] == "Z" || fields[0] == "X") {
-    return Status::Error("Process " + std::to_string(pid) + " has ended.");
+    state->kind = ProcessState::Kind::kEnded;
+    return Status::Ok();
   }
-  identity->pid = pid;
-  identity->start = ReadLine("/proc/sys/kernel/random/boot_id") + "/" + fields[19];
+  state->kind = ProcessState::Kind::kRuns;
+  state->identity = {.pid = pid, .start = BootId() + "/" + std::string(fields[19])};
+  state->group = static_cast<pid_t>(group);
   return Status::Ok();
 }
+
+Status IdentifyProcess(pid_t pid, ProcessIdentity* identity) {
+  ProcessState state;
+  Status status = ReadProcessState(pid, &state);
+  if (!status.ok()) return status;
+  if (state.kind != ProcessState::Kind::kRuns) {
+    return Status::Error("Process " + std::to_string(pid) + " has ended.");
+  }
+  *identity = state.identity;
+  return Status::Ok();
+}
+
+bool BeganNoEarlier(const ProcessIdentity& later, const ProcessIdentity& earlier) {
+  size_t a = later.start.rfind('/'), b = earlier.start.rfind('/');
+  if (a == std::string::npos || b == std::string::npos ||
+      later.start.compare(0, a, earlier.start, 0, b) != 0) {
+    return false;
+  }
+  unsigned long long later_ticks = 0, earlier_ticks = 0;
+  std::string_view l = std::string_view(later.start).substr(a + 1);
+  std::string_view e = std::string_view(earlier.start).substr(b + 1);
+  return std::from_chars(l.data(), l.data() + l.size(), later_ticks).ec == std::errc() &&
+         std::from_chars(e.data(), e.data() + e.size(), earlier_ticks).ec == std::errc() &&
+         later_ticks >= earlier_ticks;
+}
+
+Status IdentifyOwnProcess(ProcessIdentity* identity) { return IdentifyProcess(getpid(), identity); }
 
 Status StartProcess(const std::string& executable, std::string_view arguments) {
   pid_t pid;
   return Spawn(executable, arguments, {}, &pid);
-}
-
-Status StartProcess(const std::string& executable, std::string_view arguments,
-                    const std::string& output_file, ProcessIdentity* started) {
-  pid_t pid;
-  Status status =
-      Spawn(executable, arguments, {.own_session = true, .output_file = output_file}, &pid);
-  if (!status.ok()) return status;
-  // A program that has already ended gets no start, so it is never found running.
-  if (!IdentifyProcess(pid, started).ok()) {
-    started->pid = pid;
-    started->start.clear();
-  }
-  return Status::Ok();
 }
 
 }  // namespace platform
