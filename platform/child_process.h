@@ -43,7 +43,7 @@ class ChildProcess {
                                              std::string_view arguments, OutputPipe* output,
                                              Status* status);
 
-  // A child that was never run is killed; one that runs is left to its group.
+  // Kills whatever is left of its group: nothing of it outlives its owner.
   virtual ~ChildProcess() = default;
 
   virtual const ProcessIdentity& identity() const = 0;

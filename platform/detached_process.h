@@ -39,8 +39,9 @@ class DetachedProcess {
 // bytes, waiting at most `wait`.
 Status ReadStandardInput(size_t limit, std::chrono::milliseconds wait, std::string* text);
 
-// Points the program's standard input, output and error at nothing, so that
-// whoever reads its output sees the end of it.
-void DetachStandardStreams();
+// Writes `answer` to the program's standard output byte for byte, then points
+// its standard input, output and error at nothing, so that whoever reads its
+// output sees the answer and then its end.
+void AnswerAndDetach(std::string_view answer);
 
 }  // namespace platform

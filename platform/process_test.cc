@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #endif
 
+#include <algorithm>
 #include <optional>
 #include <thread>
 
@@ -110,6 +111,12 @@ std::string InstallPlannedServer(const TempDir& game, const std::string& plan) {
   return server;
 }
 
+// A Windows program's text output ends its lines in CR LF.
+std::string WithoutCarriageReturns(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  return text;
+}
+
 // A stand-in started on its own, as "hostdeck-cli supervise" is; its output
 // goes into a pipe nobody reads.
 ProcessIdentity StartOnItsOwn(const std::string& program, const std::string& arguments) {
@@ -165,7 +172,7 @@ TEST(DetachedProcessTest, ItsAnswerIsReadToItsEndWithinBounds) {
   std::string answer;
   status = owner->ReadAnswer(std::chrono::seconds(20), 100, &answer);
   EXPECT_TRUE(status.ok()) << status.message();
-  EXPECT_EQ(answer, "started\n");
+  EXPECT_EQ(WithoutCarriageReturns(answer), "started\n");
 
   // One that never closes its output is given up on.
   std::unique_ptr<DetachedProcess> silent = DetachedProcess::Start(server, "", &status);
@@ -261,7 +268,7 @@ TEST(ChildProcessTest, ItsOutputGoesIntoThePipeUntilEveryWriterHasClosedIt) {
     output.append(buffer, count);
   }
   EXPECT_TRUE(closed);
-  EXPECT_EQ(output, "first\nsecond\n");
+  EXPECT_EQ(WithoutCarriageReturns(output), "first\nsecond\n");
 }
 
 std::int64_t ChildOf(const std::string& server) {

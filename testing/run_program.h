@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -36,6 +37,11 @@ bool RunProgramKilledAfter(const std::filesystem::path& program, const std::stri
 bool ProcessRuns(std::int64_t pid);
 
 #ifndef _WIN32
+// The processes that run `program` (by the file they run), and those of the
+// process group `group`; ended ones that wait to be reaped left out.
+std::vector<std::int64_t> ProcessesRunning(const std::filesystem::path& program);
+std::vector<std::int64_t> ProcessesOfGroup(std::int64_t group);
+
 // Starts `program` as RunProgram does, sends it `signal_number` once `ready`
 // exists (a program it started made it), and waits for its end as RunProgram
 // does.

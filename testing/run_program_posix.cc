@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -93,11 +95,64 @@ bool RunProgramKilledAfter(const std::filesystem::path& program, const std::stri
   return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-bool ProcessRuns(std::int64_t pid) {
+namespace {
+
+// The state and process group of a process from its /proc/<pid>/stat; false
+// when there is none.
+bool ReadState(std::int64_t pid, char* state, std::int64_t* group) {
   std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
   size_t name_end = stat.rfind(')');
-  return name_end != std::string::npos && name_end + 2 < stat.size() && stat[name_end + 2] != 'Z' &&
-         stat[name_end + 2] != 'X';
+  if (name_end == std::string::npos || name_end + 4 >= stat.size()) return false;
+  *state = stat[name_end + 2];
+  size_t group_start = stat.find(' ', name_end + 4);  // after the parent's id
+  if (group_start == std::string::npos) return false;
+  *group = std::atoll(stat.c_str() + group_start + 1);
+  return true;
+}
+
+bool Runs(char state) { return state != 'Z' && state != 'X'; }
+
+std::vector<std::int64_t> AllProcesses() {
+  std::vector<std::int64_t> pids;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::string name = entry.path().filename().string();
+    if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos) {
+      pids.push_back(std::atoll(name.c_str()));
+    }
+  }
+  return pids;
+}
+
+}  // namespace
+
+bool ProcessRuns(std::int64_t pid) {
+  char state = 0;
+  std::int64_t group = 0;
+  return ReadState(pid, &state, &group) && Runs(state);
+}
+
+std::vector<std::int64_t> ProcessesRunning(const std::filesystem::path& program) {
+  std::vector<std::int64_t> found;
+  std::error_code error;
+  std::filesystem::path wanted = std::filesystem::canonical(program, error);
+  for (std::int64_t pid : AllProcesses()) {
+    std::filesystem::path runs =
+        std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+    if (!error && runs == wanted && ProcessRuns(pid)) found.push_back(pid);
+  }
+  return found;
+}
+
+std::vector<std::int64_t> ProcessesOfGroup(std::int64_t group) {
+  std::vector<std::int64_t> found;
+  for (std::int64_t pid : AllProcesses()) {
+    char state = 0;
+    std::int64_t its_group = 0;
+    if (ReadState(pid, &state, &its_group) && its_group == group && Runs(state)) {
+      found.push_back(pid);
+    }
+  }
+  return found;
 }
 
 }  // namespace testing_support

@@ -1,12 +1,18 @@
-// The built hostdeck-cli killed at random moments of a save of several keys: the
-// settings file holds one whole save, the old or the new, and nothing is left
-// beside it (see KillTally for the one instant that leaves the new file under
-// its temp name). The registry that Windows keeps the settings in has no such
-// replace, so this runs where the settings are a file.
+// The built hostdeck-cli killed at random moments. Of a save of several keys:
+// the settings file holds one whole save, the old or the new, and nothing is
+// left beside it (see KillTally for the one instant that leaves the new file
+// under its temp name); the registry that Windows keeps the settings in has no
+// such replace, so this runs where the settings are a file. Of a launch: no
+// server runs that "status" does not see, and never two.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <iostream>
+#include <random>
+#include <thread>
 
+#include "launcher/test_support/cli_program.h"
+#include "launcher/test_support/sample_game.h"
 #include "platform/command_line.h"
 #include "testing/kill_rounds.h"
 #include "testing/run_program.h"
@@ -17,6 +23,7 @@ namespace hostdeck {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ProgramRun;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
@@ -57,6 +64,59 @@ TEST(HostdeckCliCrashSafetyTest, AKilledSaveLeavesTheOldOrTheNewSettingsAndNothi
   EXPECT_EQ(tally.partly, 0) << "a save is one replace";
   EXPECT_EQ(tally.left, 0);
   EXPECT_GT(tally.killed, 0);
+}
+
+TEST(HostdeckCliCrashSafetyTest, AKilledLaunchLeavesNoServerThatStatusCannotSeeAndNeverTwo) {
+  testing_support::SettingsSandbox sandbox("LaunchdeckByKestrin");
+  SampleGame game;
+  ExpectDone(Cli({"path", game.folder()}));
+  ExpectDone(Cli({"map", "FBI"}));
+  WriteFile(game.server().string() + ".plan", "sleep=60000\n");
+  std::vector<std::string> launch = {"launch", "txtAccountName=op", "txtAccountPassword=pw"};
+  auto servers = [&] { return testing_support::ProcessesRunning(game.server()); };
+  auto stop_all = [&] {
+    ProgramRun stopped = Cli({"stop", "--grace", "0"});
+    EXPECT_TRUE(stopped.exit_code == 0 || stopped.exit_code == 3) << stopped.error;
+  };
+
+  auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Cli(launch).exit_code, 0);
+  auto whole = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::steady_clock::now() - start);
+  stop_all();
+
+  std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<long long> moment(0, whole.count());
+  int rounds = testing_support::KillRounds(100), killed = 0, started = 0, unseen = 0, second = 0;
+  for (int round = 0; round < rounds; ++round) {
+    if (testing_support::RunProgramKilledAfter(HOSTDECK_CLI_PROGRAM,
+                                               platform::JoinArguments(launch),
+                                               std::chrono::microseconds(moment(random)))) {
+      ++killed;
+    }
+    // Every server that runs before "status" looks must be the one it names.
+    std::vector<std::int64_t> before = servers();
+    ProgramRun status = Cli({"status"});
+    std::vector<std::int64_t> after = servers();
+    if (before.size() > 1 || after.size() > 1) ++second;
+    if (!before.empty()) ++started;
+    for (std::int64_t pid : before) {
+      if (status.output.find("process " + std::to_string(pid)) == std::string::npos) {
+        ++unseen;
+        std::cout << "round " << round << ": server " << pid << " unseen by: " << status.output;
+      }
+    }
+    stop_all();
+  }
+  // An owner that was still on its way when its launch was killed may start
+  // its server after the last stop: that one too is seen and stopped.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  stop_all();
+  std::cout << "hostdeck-cli launch: " << rounds << " rounds, " << killed << " killed: " << started
+            << " servers ran, " << unseen << " unseen by status, " << second << " second servers\n";
+  EXPECT_EQ(unseen, 0);
+  EXPECT_EQ(second, 0);
+  EXPECT_EQ(servers(), std::vector<std::int64_t>{});
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "launcher/core/game_folder.h"
 #include "launcher/core/stored_settings.h"
+#include "launcher/test_support/cli_program.h"
 #include "launcher/test_support/sample_game.h"
 #include "platform/command_line.h"
 #include "platform/detached_process.h"
@@ -24,16 +25,6 @@ namespace hostdeck {
 namespace {
 
 using testing_support::ProgramRun;
-
-ProgramRun Cli(const std::vector<std::string>& args) {
-  return testing_support::RunProgram(HOSTDECK_CLI_PROGRAM, platform::JoinArguments(args));
-}
-
-void ExpectDone(const ProgramRun& run) {
-  EXPECT_TRUE(run.ended);
-  EXPECT_EQ(run.exit_code, 0) << run.error;
-  EXPECT_EQ(run.error, "");
-}
 
 TEST(HostdeckCliEndToEndTest, SetChooseAndLaunchTheStandInServer) {
   testing_support::SettingsSandbox sandbox("LaunchdeckByKestrin");

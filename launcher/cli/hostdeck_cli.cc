@@ -398,8 +398,7 @@ class Run {
     std::unique_ptr<platform::StopRequests> requests = platform::StopRequests::Catch();
     Outcome started;
     std::unique_ptr<ServerOwner> owner = ServerOwner::Start(files, *run, *requests, &started);
-    out_ << FormatOwnerAnswer(started) << std::flush;
-    platform::DetachStandardStreams();
+    platform::AnswerAndDetach(FormatOwnerAnswer(started));
     exit_code_ = ExitCodeOf(started);
     if (owner != nullptr) exit_code_ = owner->Watch(environment_.clock, err_).exit_status;
   }

@@ -37,13 +37,11 @@ class PosixChildProcess final : public ChildProcess {
 #endif
   }
 
+  // The group does not outlive its owner's hold on it.
   ~PosixChildProcess() override {
-    // Held and never run: it ends as it reads the end of `go`; reaped here.
-    if (go_) {
-      go_.Reset();
-      kill(pid_, SIGKILL);
-      Reap();
-    } else if (end_) {
+    go_.Reset();  // a held child ends as it reads the end of it
+    if (!reaped_) {
+      kill(-pid_, SIGKILL);
       Reap();
     }
   }

@@ -125,7 +125,13 @@ Status ReadStandardInput(size_t limit, std::chrono::milliseconds wait, std::stri
   return ReadToEnd(0, limit, Clock::now() + wait, "The standard input", text);
 }
 
-void DetachStandardStreams() {
+void AnswerAndDetach(std::string_view answer) {
+  while (!answer.empty()) {
+    ssize_t written = write(1, answer.data(), answer.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;  // nobody listens: nothing to tell
+    answer.remove_prefix(static_cast<size_t>(written));
+  }
   FileDescriptor nothing(open("/dev/null", O_RDWR | O_CLOEXEC));
   if (!nothing) return;
   for (int stream : {0, 1, 2}) dup2(nothing.Get(), stream);

@@ -4,7 +4,7 @@
 
 namespace platform {
 
-std::string OwnFolder() {
+std::string OwnProgram() {
   std::string path(MAX_PATH, '\0');
   for (;;) {
     DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -15,7 +15,12 @@ std::string OwnFolder() {
     }
     path.resize(path.size() * 2);
   }
-  return path.substr(0, path.rfind('\\'));
+  return path;
+}
+
+std::string OwnFolder() {
+  std::string program = OwnProgram();
+  return program.substr(0, program.rfind('\\'));
 }
 
 }  // namespace platform

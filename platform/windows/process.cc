@@ -2,19 +2,45 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/windows/handles.h"
 #include "platform/windows/process_start.h"
 #include "platform/windows/win_status.h"
 
 namespace platform {
 namespace {
 
-HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition) {
-  SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
-  return CreateFileA(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     &inherit, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+// Reopens the console's text streams that pointed at a console we left.
+void BackToOurConsole(bool output_was_console, bool error_was_console) {
+  AttachConsole(ATTACH_PARENT_PROCESS);
+  if (output_was_console) std::freopen("CONOUT$", "w", stdout);
+  if (error_was_console) std::freopen("CONOUT$", "w", stderr);
+}
+
+bool IsConsole(DWORD which) { return GetFileType(GetStdHandle(which)) == FILE_TYPE_CHAR; }
+
+// Our own share of the Ctrl+C we press in another console. A handler rather
+// than SetConsoleCtrlHandler(nullptr, TRUE): that flag is inherited, and a
+// server we started later would ignore the Ctrl+C meant for it.
+BOOL WINAPI SwallowCtrlC(DWORD event) { return event == CTRL_C_EVENT; }
+
+// The inheritable handles of `startup`, each once.
+std::vector<HANDLE> StandardHandles(const STARTUPINFOA& startup) {
+  std::vector<HANDLE> handles;
+  for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError}) {
+    DWORD flags = 0;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE ||
+        !GetHandleInformation(handle, &flags) || (flags & HANDLE_FLAG_INHERIT) == 0) {
+      continue;
+    }
+    bool seen = false;
+    for (HANDLE known : handles) seen = seen || known == handle;
+    if (!seen) handles.push_back(handle);
+  }
+  return handles;
 }
 
 }  // namespace
@@ -26,10 +52,31 @@ Status CreateProcessFor(const std::string& executable, std::string_view argument
   std::vector<char> text(command_line.begin(), command_line.end());
   text.push_back('\0');
   bool inherit = (startup->dwFlags & STARTF_USESTDHANDLES) != 0;
-  if (!CreateProcessA(executable.c_str(), text.data(), nullptr, nullptr, inherit, flags, nullptr,
-                      nullptr, startup, process)) {
-    return WindowsErrorStatus("Cannot start " + executable, GetLastError());
+  STARTUPINFOEXA extended = {};
+  extended.StartupInfo = *startup;
+  extended.StartupInfo.cb = sizeof(extended);
+  std::vector<HANDLE> handles;
+  std::vector<char> attributes;
+  if (inherit) {
+    handles = StandardHandles(*startup);
+    SIZE_T size = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    attributes.resize(size);
+    extended.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+    if (handles.empty() ||
+        !InitializeProcThreadAttributeList(extended.lpAttributeList, 1, 0, &size) ||
+        !UpdateProcThreadAttribute(extended.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                   handles.data(), handles.size() * sizeof(HANDLE), nullptr,
+                                   nullptr)) {
+      extended.lpAttributeList = nullptr;
+    }
   }
+  if (extended.lpAttributeList != nullptr) flags |= EXTENDED_STARTUPINFO_PRESENT;
+  BOOL created = CreateProcessA(executable.c_str(), text.data(), nullptr, nullptr, inherit, flags,
+                                nullptr, nullptr, &extended.StartupInfo, process);
+  DWORD error = GetLastError();
+  if (extended.lpAttributeList != nullptr) DeleteProcThreadAttributeList(extended.lpAttributeList);
+  if (!created) return WindowsErrorStatus("Cannot start " + executable, error);
   return Status::Ok();
 }
 
@@ -44,6 +91,33 @@ Status IdentifyProcess(HANDLE process, ProcessIdentity* identity) {
   return Status::Ok();
 }
 
+Status PressCtrlCInConsoleOf(DWORD pid) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  bool output_was_console = IsConsole(STD_OUTPUT_HANDLE);
+  bool error_was_console = IsConsole(STD_ERROR_HANDLE);
+  FreeConsole();
+  if (!AttachConsole(pid)) {
+    Status failed = WindowsErrorStatus("Cannot reach the console of process " + std::to_string(pid),
+                                       GetLastError());
+    BackToOurConsole(output_was_console, error_was_console);
+    return failed;
+  }
+  static const bool swallowing = SetConsoleCtrlHandler(SwallowCtrlC, TRUE);
+  bool sent = swallowing && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+  DWORD error = GetLastError();
+  FreeConsole();
+  BackToOurConsole(output_was_console, error_was_console);
+  if (!sent) {
+    return WindowsErrorStatus("Cannot send Ctrl+C to process " + std::to_string(pid), error);
+  }
+  return Status::Ok();
+}
+
+Status IdentifyOwnProcess(ProcessIdentity* identity) {
+  return IdentifyProcess(GetCurrentProcess(), identity);
+}
+
 Status StartProcess(const std::string& executable, std::string_view arguments) {
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
@@ -53,34 +127,6 @@ Status StartProcess(const std::string& executable, std::string_view arguments) {
   // A console of its own: closing the starter's or Ctrl+C in it must not end a server.
   Status status = CreateProcessFor(executable, arguments, CREATE_NEW_CONSOLE, &startup, &process);
   if (!status.ok()) return status;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return Status::Ok();
-}
-
-Status StartProcess(const std::string& executable, std::string_view arguments,
-                    const std::string& output_file, ProcessIdentity* started) {
-  HANDLE output = InheritableFile(output_file, FILE_APPEND_DATA, OPEN_ALWAYS);
-  if (output == INVALID_HANDLE_VALUE) {
-    return WindowsErrorStatus("Cannot open " + output_file, GetLastError());
-  }
-  HANDLE input = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof(startup);
-  startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-  startup.wShowWindow = SW_SHOWMINNOACTIVE;
-  startup.hStdInput = input;
-  startup.hStdOutput = output;
-  startup.hStdError = output;
-  PROCESS_INFORMATION process = {};
-  // Still a console of its own, through which "stop" asks it to end.
-  Status status = CreateProcessFor(executable, arguments, CREATE_NEW_CONSOLE, &startup, &process);
-  CloseHandle(output);
-  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
-  if (!status.ok()) return status;
-  if (!IdentifyProcess(process.hProcess, started).ok()) {
-    *started = {.pid = process.dwProcessId, .start = {}};
-  }
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return Status::Ok();

@@ -2,64 +2,26 @@
 
 #include <windows.h>
 
-#include <cstdio>
-
+#include "platform/windows/handles.h"
 #include "platform/windows/process_start.h"
 #include "platform/windows/win_status.h"
 
 namespace platform {
 namespace {
 
-// Reopens the console's text streams that pointed at a console we left.
-void BackToOurConsole(bool output_was_console, bool error_was_console) {
-  AttachConsole(ATTACH_PARENT_PROCESS);
-  if (output_was_console) std::freopen("CONOUT$", "w", stdout);
-  if (error_was_console) std::freopen("CONOUT$", "w", stderr);
-}
-
-bool IsConsole(DWORD which) { return GetFileType(GetStdHandle(which)) == FILE_TYPE_CHAR; }
-
-// Our own share of the Ctrl+C we press in another console. A handler rather
-// than SetConsoleCtrlHandler(nullptr, TRUE): that flag is inherited, and a
-// server we started later would ignore the Ctrl+C meant for it.
-BOOL WINAPI SwallowCtrlC(DWORD event) { return event == CTRL_C_EVENT; }
-
 // The open handle keeps naming the process it was opened for, whatever later
 // process gets its id.
 class WindowsRunningProcess final : public RunningProcess {
  public:
-  WindowsRunningProcess(HANDLE process, ProcessIdentity identity)
-      : process_(process), identity_(std::move(identity)) {}
-  ~WindowsRunningProcess() override { CloseHandle(process_); }
+  WindowsRunningProcess(KernelHandle process, ProcessIdentity identity)
+      : process_(std::move(process)), identity_(std::move(identity)) {}
 
-  // A console program ends on Ctrl+C in its console, which only a program
-  // attached to that console can press; we ignore the one we press ourselves.
-  Status AskToStop() override {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    bool output_was_console = IsConsole(STD_OUTPUT_HANDLE);
-    bool error_was_console = IsConsole(STD_ERROR_HANDLE);
-    FreeConsole();
-    if (!AttachConsole(static_cast<DWORD>(identity_.pid))) {
-      Status failed = WindowsErrorStatus(
-          "Cannot reach the console of process " + std::to_string(identity_.pid), GetLastError());
-      BackToOurConsole(output_was_console, error_was_console);
-      return failed;
-    }
-    static const bool swallowing = SetConsoleCtrlHandler(SwallowCtrlC, TRUE);
-    bool sent = swallowing && GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
-    DWORD error = GetLastError();
-    FreeConsole();
-    BackToOurConsole(output_was_console, error_was_console);
-    if (!sent) {
-      return WindowsErrorStatus("Cannot send Ctrl+C to process " + std::to_string(identity_.pid),
-                                error);
-    }
-    return Status::Ok();
-  }
+  // A console program ends on Ctrl+C in its console.
+  Status AskToStop() override { return PressCtrlCInConsoleOf(static_cast<DWORD>(identity_.pid)); }
 
   Status Kill() override {
-    if (!TerminateProcess(process_, 1) && WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+    if (!TerminateProcess(process_.Get(), 1) &&
+        WaitForSingleObject(process_.Get(), 0) != WAIT_OBJECT_0) {
       return WindowsErrorStatus("Cannot end process " + std::to_string(identity_.pid),
                                 GetLastError());
     }
@@ -67,11 +29,11 @@ class WindowsRunningProcess final : public RunningProcess {
   }
 
   bool WaitForEnd(std::chrono::milliseconds limit) override {
-    return WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+    return WaitForSingleObject(process_.Get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
   }
 
  private:
-  HANDLE process_;
+  KernelHandle process_;
   ProcessIdentity identity_;
 };
 
@@ -81,9 +43,10 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
                                                      Status* status) {
   *status = Status::Ok();
   if (identity.pid <= 0 || identity.start.empty()) return nullptr;
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
-                               FALSE, static_cast<DWORD>(identity.pid));
-  if (process == nullptr) {
+  KernelHandle process(
+      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                  static_cast<DWORD>(identity.pid)));
+  if (!process) {
     DWORD error = GetLastError();
     // No such process; anything else is a process we may not touch.
     if (error != ERROR_INVALID_PARAMETER) {
@@ -92,12 +55,11 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
     return nullptr;
   }
   ProcessIdentity now;
-  if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0 || !IdentifyProcess(process, &now).ok() ||
-      now != identity) {
-    CloseHandle(process);
+  if (WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0 ||
+      !IdentifyProcess(process.Get(), &now).ok() || now != identity) {
     return nullptr;
   }
-  return std::make_unique<WindowsRunningProcess>(process, identity);
+  return std::make_unique<WindowsRunningProcess>(std::move(process), identity);
 }
 
 }  // namespace platform

@@ -4,19 +4,21 @@
 
 #include <atomic>
 
+#include "platform/windows/child_process_windows.h"
+
 namespace platform {
 namespace {
 
 std::atomic<DWORD> last_request{0};  // the event's number plus one
+std::atomic<HANDLE> wake{nullptr};
 std::atomic<HANDLE> child_process{nullptr};
-HANDLE wake = nullptr;
 
-// Runs on a thread of its own. The child shares our console and gets the same
-// event. After a close, logoff or shutdown the system ends us once we return,
-// so we give the child the few seconds the system allows to end first.
+// Runs on a thread of its own. The server shares our console and gets the
+// same event. After a close, logoff or shutdown the system ends us once we
+// return, so the server gets the few seconds the system allows to end first.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   last_request.store(event + 1);
-  SetEvent(wake);
+  if (HANDLE woken = wake.load()) SetEvent(woken);
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
     if (HANDLE child = child_process.load()) WaitForSingleObject(child, 4500);
   }
@@ -27,30 +29,26 @@ class WindowsStopRequests final : public StopRequests {
  public:
   WindowsStopRequests() {
     last_request.store(0);
-    wake = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    wake.store(CreateEventA(nullptr, FALSE, FALSE, nullptr));
     SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
   }
 
   ~WindowsStopRequests() override {
     SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
-    PassOnTo(nullptr);
-    CloseHandle(wake);
-    wake = nullptr;
-  }
-
-  void PassOnTo(ChildProcess* child) override {
-    HANDLE opened = child != nullptr
-                        ? OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(child->identity().pid))
-                        : nullptr;
-    if (HANDLE previous = child_process.exchange(opened)) CloseHandle(previous);
-    // Started after the request: it missed the event, so it gets it again.
-    if (child != nullptr && asked()) GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    child_process.store(nullptr);
+    CloseHandle(wake.exchange(nullptr));
   }
 
   bool asked() const override { return last_request.load() != 0; }
 
-  void WaitFor(std::chrono::milliseconds duration) override {
-    WaitForSingleObject(wake, static_cast<DWORD>(duration.count()));
+  // It shares the console the request came from and has it already.
+  void PassOnTo(ChildProcess&) override {}
+
+  void WaitFor(std::chrono::milliseconds duration, ChildProcess* child) override {
+    HANDLE waited[2] = {wake.load(), child != nullptr ? ProcessHandleOf(*child) : nullptr};
+    child_process.store(waited[1]);
+    WaitForMultipleObjects(child != nullptr ? 2 : 1, waited, FALSE,
+                           static_cast<DWORD>(duration.count()));
   }
 };
 
