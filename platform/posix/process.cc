@@ -13,6 +13,7 @@
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/posix/errno_status.h"
+#include "platform/posix/handles.h"
 #include "platform/posix/spawn.h"
 
 extern char** environ;
@@ -64,17 +65,18 @@ Status Spawn(const std::string& executable, std::string_view arguments, const Sp
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  int output = -1;
+  FileDescriptor output;
   if (!options.output_file.empty()) {
-    output = open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (output < 0) return ErrnoStatus("Cannot open " + options.output_file, errno);
+    output.Reset(
+        open(options.output_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600));
+    if (!output) return ErrnoStatus("Cannot open " + options.output_file, errno);
   }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  if (output >= 0) {
+  if (output) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output, 1);
-    posix_spawn_file_actions_adddup2(&actions, output, 2);
+    posix_spawn_file_actions_adddup2(&actions, output.Get(), 1);
+    posix_spawn_file_actions_adddup2(&actions, output.Get(), 2);
   }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -91,7 +93,6 @@ Status Spawn(const std::string& executable, std::string_view arguments, const Sp
   int error = posix_spawn(pid, program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
-  if (output >= 0) close(output);
   if (error != 0) return ErrnoStatus("Cannot start " + executable, error);
   return Status::Ok();
 }

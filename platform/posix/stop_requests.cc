@@ -8,6 +8,8 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/posix/handles.h"
+
 namespace platform {
 namespace {
 
@@ -16,7 +18,7 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // What the handler touches: lock-free atomics and a pipe, all it may use.
 std::atomic<pid_t> child_pid{0};
 std::atomic<int> last_request{0};
-int wake_pipe[2] = {-1, -1};
+FileDescriptor wake_pipe[2];
 
 void OnStopSignal(int signal_number, siginfo_t* info, void*) {
   int saved_errno = errno;
@@ -26,7 +28,7 @@ void OnStopSignal(int signal_number, siginfo_t* info, void*) {
   pid_t child = child_pid.load();
   if (child > 0 && info->si_code != SI_KERNEL) kill(child, signal_number);
   char byte = 0;
-  [[maybe_unused]] ssize_t ignored = write(wake_pipe[1], &byte, 1);
+  [[maybe_unused]] ssize_t ignored = write(wake_pipe[1].Get(), &byte, 1);
   errno = saved_errno;
 }
 
@@ -35,7 +37,11 @@ class PosixStopRequests final : public StopRequests {
   PosixStopRequests() {
     last_request.store(0);
     child_pid.store(0);
-    if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) wake_pipe[0] = wake_pipe[1] = -1;
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+      wake_pipe[0].Reset(ends[0]);
+      wake_pipe[1].Reset(ends[1]);
+    }
     struct sigaction action = {};
     action.sa_sigaction = OnStopSignal;
     action.sa_flags = SA_SIGINFO | SA_RESTART;
@@ -50,10 +56,7 @@ class PosixStopRequests final : public StopRequests {
       sigaction(kStopSignals[i], &previous_[i], nullptr);
     }
     child_pid.store(0);
-    for (int& end : wake_pipe) {
-      if (end >= 0) close(end);
-      end = -1;
-    }
+    for (FileDescriptor& end : wake_pipe) end.Reset();
   }
 
   void PassOnTo(ChildProcess* child) override {
@@ -71,7 +74,7 @@ class PosixStopRequests final : public StopRequests {
       auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) return;
-      pollfd woken = {.fd = wake_pipe[0], .events = POLLIN, .revents = 0};
+      pollfd woken = {.fd = wake_pipe[0].Get(), .events = POLLIN, .revents = 0};
       poll(&woken, 1, static_cast<int>(left.count()));
     }
   }

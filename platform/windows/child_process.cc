@@ -10,21 +10,21 @@ namespace {
 
 class WindowsChildProcess final : public ChildProcess {
  public:
-  WindowsChildProcess(HANDLE process, ProcessIdentity identity)
-      : process_(process), identity_(std::move(identity)) {}
-  ~WindowsChildProcess() override { CloseHandle(process_); }
+  WindowsChildProcess(KernelHandle process, ProcessIdentity identity)
+      : process_(std::move(process)), identity_(std::move(identity)) {}
 
   const ProcessIdentity& identity() const override { return identity_; }
 
   ProcessEnd Wait() override {
-    WaitForSingleObject(process_, INFINITE);
+    WaitForSingleObject(process_.Get(), INFINITE);
     DWORD code = 0;
-    GetExitCodeProcess(process_, &code);
+    GetExitCodeProcess(process_.Get(), &code);
     return {.signalled = false, .code = static_cast<int>(code)};
   }
 
   Status Kill() override {
-    if (!TerminateProcess(process_, 1) && WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+    if (!TerminateProcess(process_.Get(), 1) &&
+        WaitForSingleObject(process_.Get(), 0) != WAIT_OBJECT_0) {
       return WindowsErrorStatus("Cannot end process " + std::to_string(identity_.pid),
                                 GetLastError());
     }
@@ -32,7 +32,7 @@ class WindowsChildProcess final : public ChildProcess {
   }
 
  private:
-  HANDLE process_;
+  KernelHandle process_;
   ProcessIdentity identity_;
 };
 
@@ -55,16 +55,15 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& executable,
   startup.hStdInput = Inherited(STD_INPUT_HANDLE);
   startup.hStdOutput = Inherited(STD_OUTPUT_HANDLE);
   startup.hStdError = Inherited(STD_ERROR_HANDLE);
-  PROCESS_INFORMATION process = {};
+  StartedProcess process;
   // Our console: Ctrl+C, Ctrl+Break and its close reach the child as they reach us.
   *status = CreateProcessFor(executable, arguments, 0, &startup, &process);
   if (!status->ok()) return nullptr;
-  CloseHandle(process.hThread);
   ProcessIdentity identity;
-  if (!IdentifyProcess(process.hProcess, &identity).ok()) {
-    identity = {.pid = process.dwProcessId, .start = {}};
+  if (!IdentifyProcess(process.handle.Get(), &identity).ok()) {
+    identity = {.pid = process.id, .start = {}};
   }
-  return std::make_unique<WindowsChildProcess>(process.hProcess, std::move(identity));
+  return std::make_unique<WindowsChildProcess>(std::move(process.handle), std::move(identity));
 }
 
 }  // namespace platform

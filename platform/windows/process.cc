@@ -20,16 +20,20 @@ HANDLE InheritableFile(const std::string& path, DWORD access, DWORD disposition)
 }  // namespace
 
 Status CreateProcessFor(const std::string& executable, std::string_view arguments, DWORD flags,
-                        STARTUPINFOA* startup, PROCESS_INFORMATION* process) {
+                        STARTUPINFOA* startup, StartedProcess* process) {
   // CreateProcess may write into the command line it is given.
   std::string command_line = CommandLineOf(executable, arguments);
   std::vector<char> text(command_line.begin(), command_line.end());
   text.push_back('\0');
   bool inherit = (startup->dwFlags & STARTF_USESTDHANDLES) != 0;
+  PROCESS_INFORMATION started = {};
   if (!CreateProcessA(executable.c_str(), text.data(), nullptr, nullptr, inherit, flags, nullptr,
-                      nullptr, startup, process)) {
+                      nullptr, startup, &started)) {
     return WindowsErrorStatus("Cannot start " + executable, GetLastError());
   }
+  CloseHandle(started.hThread);
+  process->handle.Reset(started.hProcess);
+  process->id = started.dwProcessId;
   return Status::Ok();
 }
 
@@ -49,40 +53,30 @@ Status StartProcess(const std::string& executable, std::string_view arguments) {
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
-  PROCESS_INFORMATION process = {};
+  StartedProcess process;
   // A console of its own: closing the starter's or Ctrl+C in it must not end a server.
-  Status status = CreateProcessFor(executable, arguments, CREATE_NEW_CONSOLE, &startup, &process);
-  if (!status.ok()) return status;
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return Status::Ok();
+  return CreateProcessFor(executable, arguments, CREATE_NEW_CONSOLE, &startup, &process);
 }
 
 Status StartProcess(const std::string& executable, std::string_view arguments,
                     const std::string& output_file, ProcessIdentity* started) {
-  HANDLE output = InheritableFile(output_file, FILE_APPEND_DATA, OPEN_ALWAYS);
-  if (output == INVALID_HANDLE_VALUE) {
-    return WindowsErrorStatus("Cannot open " + output_file, GetLastError());
-  }
-  HANDLE input = InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING);
+  KernelHandle output(InheritableFile(output_file, FILE_APPEND_DATA, OPEN_ALWAYS));
+  if (!output) return WindowsErrorStatus("Cannot open " + output_file, GetLastError());
+  KernelHandle input(InheritableFile("NUL", GENERIC_READ, OPEN_EXISTING));
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWMINNOACTIVE;
-  startup.hStdInput = input;
-  startup.hStdOutput = output;
-  startup.hStdError = output;
-  PROCESS_INFORMATION process = {};
+  startup.hStdInput = input.Get();
+  startup.hStdOutput = output.Get();
+  startup.hStdError = output.Get();
+  StartedProcess process;
   // Still a console of its own, through which "stop" asks it to end.
   Status status = CreateProcessFor(executable, arguments, CREATE_NEW_CONSOLE, &startup, &process);
-  CloseHandle(output);
-  if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
   if (!status.ok()) return status;
-  if (!IdentifyProcess(process.hProcess, started).ok()) {
-    *started = {.pid = process.dwProcessId, .start = {}};
+  if (!IdentifyProcess(process.handle.Get(), started).ok()) {
+    *started = {.pid = process.id, .start = {}};
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return Status::Ok();
 }
 

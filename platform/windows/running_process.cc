@@ -28,9 +28,8 @@ BOOL WINAPI SwallowCtrlC(DWORD event) { return event == CTRL_C_EVENT; }
 // process gets its id.
 class WindowsRunningProcess final : public RunningProcess {
  public:
-  WindowsRunningProcess(HANDLE process, ProcessIdentity identity)
-      : process_(process), identity_(std::move(identity)) {}
-  ~WindowsRunningProcess() override { CloseHandle(process_); }
+  WindowsRunningProcess(KernelHandle process, ProcessIdentity identity)
+      : process_(std::move(process)), identity_(std::move(identity)) {}
 
   // A console program ends on Ctrl+C in its console, which only a program
   // attached to that console can press; we ignore the one we press ourselves.
@@ -59,7 +58,8 @@ class WindowsRunningProcess final : public RunningProcess {
   }
 
   Status Kill() override {
-    if (!TerminateProcess(process_, 1) && WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) {
+    if (!TerminateProcess(process_.Get(), 1) &&
+        WaitForSingleObject(process_.Get(), 0) != WAIT_OBJECT_0) {
       return WindowsErrorStatus("Cannot end process " + std::to_string(identity_.pid),
                                 GetLastError());
     }
@@ -67,11 +67,11 @@ class WindowsRunningProcess final : public RunningProcess {
   }
 
   bool WaitForEnd(std::chrono::milliseconds limit) override {
-    return WaitForSingleObject(process_, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+    return WaitForSingleObject(process_.Get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
   }
 
  private:
-  HANDLE process_;
+  KernelHandle process_;
   ProcessIdentity identity_;
 };
 
@@ -81,9 +81,10 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
                                                      Status* status) {
   *status = Status::Ok();
   if (identity.pid <= 0 || identity.start.empty()) return nullptr;
-  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
-                               FALSE, static_cast<DWORD>(identity.pid));
-  if (process == nullptr) {
+  KernelHandle process(
+      OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                  static_cast<DWORD>(identity.pid)));
+  if (!process) {
     DWORD error = GetLastError();
     // No such process; anything else is a process we may not touch.
     if (error != ERROR_INVALID_PARAMETER) {
@@ -92,12 +93,11 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
     return nullptr;
   }
   ProcessIdentity now;
-  if (WaitForSingleObject(process, 0) == WAIT_OBJECT_0 || !IdentifyProcess(process, &now).ok() ||
-      now != identity) {
-    CloseHandle(process);
+  if (WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0 ||
+      !IdentifyProcess(process.Get(), &now).ok() || now != identity) {
     return nullptr;
   }
-  return std::make_unique<WindowsRunningProcess>(process, identity);
+  return std::make_unique<WindowsRunningProcess>(std::move(process), identity);
 }
 
 }  // namespace platform
