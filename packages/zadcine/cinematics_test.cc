@@ -25,7 +25,7 @@ class CinematicsTest : public ZADCineTest {
   }
 
   void* Member(const char* member) const {
-    return Export(engine_host::MemberSymbol("ACineController2", member).c_str());
+    return Export(*engine_host::MemberSymbol("ACineController2", member));
   }
 
   CmpStrStartFn cmp_str_start_ = nullptr;

@@ -1,7 +1,7 @@
 // The 32-bit object layout of the engine classes, checked where it ships:
 // every package class derived from them must come out at exactly the size of
 // its script class. Compiled only in the 32-bit Windows configuration.
-#include <cstddef>
+#include <stddef.h>
 
 #include "zadpawn/zadpawn.h"
 

@@ -7,7 +7,7 @@
 //   other bits of the word keep their values.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct FThreeValues {
   int32_t Values[3];

@@ -3,7 +3,7 @@
 // AZARNTriggers' class object as super class before that one is built.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"

@@ -3,7 +3,7 @@
 // level's map key (PostBeginPlay).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"

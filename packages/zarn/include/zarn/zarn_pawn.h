@@ -2,7 +2,7 @@
 // pawn of this package.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"

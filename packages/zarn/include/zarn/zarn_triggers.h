@@ -2,7 +2,7 @@
 // package's base of trigger actors.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"
