@@ -6,7 +6,7 @@
 
 #include "host/exported_members.h"
 #include "host/library.h"
-#include "zadcine_binding_table.h"
+#include "zadcine_case_data.h"
 #include "zadcine_fixture.h"
 
 namespace {

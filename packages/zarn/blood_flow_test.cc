@@ -8,7 +8,7 @@
 #include "host/script_call.h"
 #include "host/std_copies.h"
 #include "zarn/blood_flow.h"
-#include "zarn_binding_table.h"
+#include "zarn_case_data.h"
 #include "zarn_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/native_class.h"
 #include "host/script_call.h"
 #include "host/std_copies.h"
-#include "zarn_binding_table.h"
+#include "zarn_case_data.h"
 #include "zarn_fixture.h"
 
 namespace {

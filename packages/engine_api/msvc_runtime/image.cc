@@ -12,8 +12,25 @@ extern unsigned char __safe_se_handler_count;
 
 extern const IMAGE_LOAD_CONFIG_DIRECTORY32 _load_config_used;
 const IMAGE_LOAD_CONFIG_DIRECTORY32 _load_config_used = {
-    sizeof(IMAGE_LOAD_CONFIG_DIRECTORY32), 0, 0, 0, 0, 0, 0, 0, 0, nullptr, 0, 0, 0, 0, 0, 0,
-    nullptr, 0, reinterpret_cast<DWORD>(__safe_se_handler_table),
+    sizeof(IMAGE_LOAD_CONFIG_DIRECTORY32),
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    nullptr,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    nullptr,
+    0,
+    reinterpret_cast<DWORD>(__safe_se_handler_table),
     reinterpret_cast<DWORD>(&__safe_se_handler_count)};
 
 // Tells the linker that floating point is used; the C runtime defines it.

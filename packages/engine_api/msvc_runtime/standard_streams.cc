@@ -8,5 +8,5 @@ namespace {
 FILE* __cdecl StandardStream(unsigned Index) { return &_iob[Index]; }
 }  // namespace
 
-extern "C" FILE* (*const StandardStreamImport)(unsigned) __asm__("__imp____acrt_iob_func") =
+extern "C" FILE* (*const StandardStreamImport)(unsigned)__asm__("__imp____acrt_iob_func") =
     &StandardStream;

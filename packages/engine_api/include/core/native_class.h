@@ -32,11 +32,11 @@
 // The copy constructor and operator= are the language's: base first, then
 // every own member in declaration order, each by the rule its type carries.
 // Plain values, names and plain structures (core/script_fields.h) go by
-// value; a boolean declared as a one-bit field takes only its own bit, so
-// the bits of its word that other code owns keep their values (in copy
-// constructors too, as Core's -flifetime-dse=1 keeps what the allocation
-// wrote); a word the script declares as a whole is a TBoolWord, which takes
-// only the class's bits; strings and lists (FStringNoInit, TArrayNoInit)
+// value; a class's booleans share a TBoolWord, which takes only the class's
+// bits, so the bits of the word that other code owns keep their values (in
+// copy constructors too, as Core's -flifetime-dse=1 keeps what the
+// allocation wrote; one-bit fields would not do: clang copies whole bytes of
+// them); strings and lists (FStringNoInit, TArrayNoInit)
 // copy element by element and leave a list untouched when it is assigned to
 // itself; colours are copied raw by FColor's copy constructor and through its
 // assignment in operator=.

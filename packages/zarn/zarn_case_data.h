@@ -1,5 +1,6 @@
-// Zarn as the engine finds it, and the growth of a blood flow worked out
-// apart from the code: shared by the package's tests and the case runner.
+// Zarn as the engine finds it, the growth of a blood flow worked out apart
+// from the code, and the boolean words of its classes: shared by the
+// package's tests and the case runner.
 #pragma once
 
 #include <stdint.h>
@@ -44,4 +45,29 @@ inline constexpr GrowthCase kGrowthCases[] = {
     {0x3F800000, -4.0f, 0x3F4CCCCD, 1},
     {0x3E4CCCCD, -10.0f, 0xBE99999A, 0},  // negatives shrink, below zero too
     {0x00000000, -100.0f, 0xC0A00000, 0},
+};
+
+// A boolean word may hold bits that are not the class's own: copying takes
+// only the own bits from the source, one at a time, and keeps the others.
+struct BitWord {
+  const char* script_name;
+  const char* native_name;
+  uint32_t own_bits;
+  uint32_t* (*word)(UObject* object);  // the word precedes the field named
+};
+template <typename T>
+uint32_t* WordBefore(T* field) {
+  return reinterpret_cast<uint32_t*>(field) - 1;
+}
+inline const BitWord kBitWords[] = {
+    {"MapInfo", "AMapInfo", 0x3F,
+     [](UObject* o) { return WordBefore(&static_cast<AMapInfo*>(o)->MapValue1); }},
+    {"ZARNTriggers", "AZARNTriggers", 0x1,
+     [](UObject* o) { return WordBefore(&static_cast<AZARNTriggers*>(o)->TriggerValue); }},
+    {"CWndSFXTrigger", "ACWndSFXTrigger", 0x1F,
+     [](UObject* o) { return WordBefore(&static_cast<ACWndSFXTrigger*>(o)->SfxArray11[0]); }},
+    {"CWndSFXTrigger", "ACWndSFXTrigger", 0x1,  // its AZARNTriggers part
+     [](UObject* o) { return WordBefore(&static_cast<ACWndSFXTrigger*>(o)->TriggerValue); }},
+    {"ZARNPawn", "AZARNPawn", 0x3,
+     [](UObject* o) { return WordBefore(&static_cast<AZARNPawn*>(o)->PawnValue3); }},
 };
