@@ -9,7 +9,8 @@
 # run through their cases. The win32 archive's packages have the game's C++
 # ABI (Microsoft's, from msvc32): they import only msvcrt.dll, kernel32.dll
 # and the engine's three libraries, the engine's members by their Microsoft
-# names, and no MinGW runtime lies beside them. Nothing but the game's own
+# names, name their safe exception handlers, and no MinGW runtime lies
+# beside them. Nothing but the game's own
 # files comes from the build: stand-ins from BUILD_BIN (programs) and
 # ENGINE_BIN (the engine libraries of the packages' ABI and the case runner).
 # Prints one line a check; exits 1 when any failed.
@@ -130,6 +131,15 @@ packages_have_the_engines_abi() {
   done
   grep -qx 'Core.dll ?Step@FFrame@@QAEXPAVUObject@@QAX@Z' "$work/imports" ||
     { echo "  ZADCine.dll does not import FFrame::Step by its Microsoft name"; bad=1; }
+  # Windows runs C++ exception handling only through handlers that an image's
+  # load configuration names (Wine does not look).
+  for dll in Zarn.dll ZADCine.dll; do
+    "$readobj" --file-headers --coff-load-config "$system/$dll" >"$work/headers" || return 1
+    if grep -q 'NO_SEH' "$work/headers" || ! grep -Eq 'SEHandlerCount: [1-9]' "$work/headers"; then
+      echo "  $dll names no safe exception handlers"
+      bad=1
+    fi
+  done
   for dll in "$system"/*; do
     case ${dll##*/} in
       libstdc++* | libgcc* | libwinpthread*) echo "  MinGW runtime in system: ${dll##*/}"; bad=1 ;;
