@@ -1,10 +1,16 @@
 # zarn_target_defaults(<target>): the warnings every target of ours compiles with.
 # Applied per target so that third-party code (GoogleTest) keeps its own flags.
 function(zarn_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                                           -Wno-sign-conversion)
+  if(MSVC)
+    # clang-cl: /W4 is -Wall -Wextra (its -Wall is every warning it has).
+    target_compile_options(${target} PRIVATE /W4 -Wpedantic -Wshadow -Wconversion
+                                             -Wno-sign-conversion)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                             -Wno-sign-conversion)
+  endif()
   if(ZARN_WARNINGS_AS_ERRORS)
-    target_compile_options(${target} PRIVATE -Werror)
+    target_compile_options(${target} PRIVATE $<IF:$<BOOL:${MSVC}>,/WX,-Werror>)
   endif()
   if(WIN32)
     # The programs talk to Windows in the 8-bit code page, as the game does.
