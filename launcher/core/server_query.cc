@@ -11,6 +11,8 @@
 namespace hostdeck {
 namespace {
 
+constexpr std::string_view kStatusQuery = "\\status\\";
+
 // Keeps a key's first place and its last value.
 class ValuesBuilder {
  public:
@@ -243,8 +245,9 @@ QueryResult AnswerAssembler::Finish() const {
     }
   }
   QueryValues all;
-  for (const Packet& packet : packets_)
+  for (const Packet& packet : packets_) {
     all.insert(all.end(), packet.values.begin(), packet.values.end());
+  }
   return {.outcome = QueryOutcome::kAnswered, .reason = {}, .info = SplitPlayers(all)};
 }
 

@@ -20,7 +20,6 @@
 namespace hostdeck {
 
 inline constexpr int kQueryPortOffset = 10;
-inline constexpr std::string_view kStatusQuery = "\\status\\";
 inline constexpr std::string_view kDefaultQueryHost = "127.0.0.1";
 
 struct QueryLimits {

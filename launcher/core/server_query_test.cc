@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "testing/query_stand_in.h"
 #include "testing/udp_socket.h"
 
@@ -222,6 +224,22 @@ TEST(QueryServerTest, AServerThatAnswersEveryOtherQueryIsFoundEveryOtherTime) {
   EXPECT_EQ(outcomes,
             (std::vector<QueryOutcome>{QueryOutcome::kAnswered, QueryOutcome::kNoAnswer,
                                        QueryOutcome::kAnswered, QueryOutcome::kNoAnswer}));
+}
+
+// As a hung server: still there, holding its port, answering nobody.
+TEST(QueryServerTest, AServerThatStopsAnsweringIsNoAnswerFromThenOn) {
+  QueryStandIn server(kPlayers + "query=0 sleep=3000 answers=none");
+  ASSERT_NE(server.port(), 0) << server.error();
+  QueryLimits quick{.timeout = std::chrono::milliseconds(500)};
+  EXPECT_EQ(QueryServer("127.0.0.1", server.port(), quick).outcome, QueryOutcome::kAnswered);
+  auto give_up = steady_clock::now() + std::chrono::seconds(20);
+  while (QueryServer("127.0.0.1", server.port(), quick).outcome == QueryOutcome::kAnswered &&
+         steady_clock::now() < give_up) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  QueryResult result = QueryServer("127.0.0.1", server.port(), quick);
+  EXPECT_EQ(result.outcome, QueryOutcome::kNoAnswer) << result.reason;
+  EXPECT_TRUE(result.reason.ends_with(" within 0.5 s.")) << result.reason;
 }
 
 TEST(QueryServerTest, AClosedPortIsNoAnswer) {
