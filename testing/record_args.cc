@@ -47,7 +47,6 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#include <winsock2.h>
 #else
 #include <netinet/in.h>
 #include <sys/socket.h>

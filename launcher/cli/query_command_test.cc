@@ -4,9 +4,12 @@
 #include <sstream>
 
 #include "launcher/cli/hostdeck_cli.h"
+#include "launcher/test_support/sample_game.h"
 #include "platform/own_folder.h"
+#include "platform/udp_port.h"
 #include "testing/query_stand_in.h"
 #include "testing/settings_sandbox.h"
+#include "testing/udp_socket.h"
 
 namespace hostdeck {
 namespace {
@@ -64,22 +67,54 @@ TEST_F(QueryCommandTest, PrintsTheAnswerForAPersonAndAsJson) {
             "\n");
 }
 
-TEST_F(QueryCommandTest, AsksAtTheStoredGamePortPlusTenUnlessToldAPort) {
+// A stored port without a query port is no matter when the port is given.
+TEST_F(QueryCommandTest, AsksAtAGivenPortAndHostByName) {
   QueryStandIn server(kServer + "query=0");
   ASSERT_NE(server.port(), 0) << server.error();
-  ASSERT_GT(server.port(), 10);
-  ASSERT_EQ(Run({"set", "txtPort=" + std::to_string(server.port() - 10)}).exit_code, kCliOk);
-  Result answered = Run({"query", "localhost"});
-  EXPECT_EQ(answered.exit_code, kCliOk) << answered.err;
-  EXPECT_TRUE(answered.out.starts_with("title:     Stand In\n")) << answered.out;
-
   ASSERT_EQ(Run({"set", "txtPort=65530"}).exit_code, kCliOk);
   Result refused = Run({"query"});
   EXPECT_EQ(refused.exit_code, kCliRefused);
   EXPECT_EQ(refused.err,
             "error: The game port \"65530\" gives no query port (the game port + 10); give one "
             "with --port.\n");
-  EXPECT_EQ(Run({"query", "--port", std::to_string(server.port())}).exit_code, kCliOk);
+  Result answered = Run({"query", "localhost", "--port", std::to_string(server.port())});
+  EXPECT_EQ(answered.exit_code, kCliOk) << answered.err;
+  EXPECT_TRUE(answered.out.starts_with("title:     Stand In\n")) << answered.out;
+}
+
+// A game port whose query port is free too (so far as one can know).
+std::uint16_t FreeGamePort() {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    std::uint16_t query_port = testing_support::HeldUdpPort().port();
+    bool in_use = false;
+    if (query_port > 10 && platform::TryBindUdpPort(query_port - 10, &in_use).ok()) {
+      return static_cast<std::uint16_t>(query_port - 10);
+    }
+  }
+  return 0;
+}
+
+// The server that "launch" started, at its game port + 10 as the game's server answers.
+TEST_F(QueryCommandTest, AsksTheServerThatLaunchStarted) {
+  SampleGame game;
+  game.StoreAsGameFolder(*store_);
+  ASSERT_EQ(Run({"map", "FBI"}).exit_code, kCliOk);
+  testing_support::WriteFile(game.server().string() + ".plan",
+                             "title=Launched query catch ready wait exit=0\n");
+  std::uint16_t game_port = FreeGamePort();
+  ASSERT_NE(game_port, 0);
+  Result launched = Run({"launch", "txtAccountName=op", "txtAccountPassword=pw",
+                         "txtPort=" + std::to_string(game_port)});
+  ASSERT_EQ(launched.exit_code, kCliOk) << launched.err;
+  ASSERT_TRUE(testing_support::WaitForFile(game.server().string() + ".ready"));
+  EXPECT_EQ(testing_support::ReadFile(game.server().string() + ".query-port"),
+            std::to_string(game_port + 10));
+
+  Result answered = Run({"query"});
+  EXPECT_EQ(answered.exit_code, kCliOk) << answered.err;
+  EXPECT_TRUE(answered.out.starts_with("title:     Launched\nmap:       FBI (DM_Amos)\n"))
+      << answered.out;
+  EXPECT_EQ(Run({"stop"}).exit_code, kCliOk);
 }
 
 TEST_F(QueryCommandTest, NoAnswerExitsWithItsOwnCodeAndJunkAsAFailure) {
