@@ -1,0 +1,32 @@
+#include "testing/query_stand_in.h"
+
+#include <charconv>
+
+namespace testing_support {
+
+QueryStandIn::QueryStandIn(const std::string& plan) {
+  std::string program = (dir_.path() / "server.exe").string();
+  InstallRecordArgs(program);
+  WriteFile(program + ".plan", plan + " sleep=60000\n");
+  platform::Status status;
+  process_ = platform::ChildProcess::Start(program, "", &status);
+  if (process_ == nullptr) {
+    error_ = status.message();
+    return;
+  }
+  std::string port_file = program + ".query-port";
+  if (!WaitForFile(port_file)) {
+    error_ = "the stand-in did not start answering queries";
+    return;
+  }
+  std::string text = ReadFile(port_file);
+  std::from_chars(text.data(), text.data() + text.size(), port_);
+}
+
+QueryStandIn::~QueryStandIn() {
+  if (process_ == nullptr) return;
+  process_->Kill().IgnoreError();  // it may have ended by itself
+  process_->Wait();
+}
+
+}  // namespace testing_support
