@@ -16,11 +16,18 @@ if(WIN32)
 
   if(ZARN_BUILD_TESTS AND CMAKE_CROSSCOMPILING)
     # Runs the archive as unpacked, under Wine; the package target must have
-    # made it first (scripts/check does).
+    # made it first (scripts/check does). The packages are loaded by the
+    # engine stand-in of their own ABI: msvc32's where the release takes them
+    # from there.
+    if(ZARN_RELEASE_PACKAGES_FROM_MSVC32)
+      set(engine_bin ${ZARN_MSVC32_DIR}/bin)
+    else()
+      set(engine_bin ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    endif()
     add_test(NAME release_archive_test
       COMMAND ${PROJECT_SOURCE_DIR}/testing/release_archive_test.sh ${ZARN_WINE_ARCH}
               ${CMAKE_BINARY_DIR}/${archive}.zip ${PROJECT_SOURCE_DIR}/samples/ZARN
-              ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+              ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${engine_bin})
     set_tests_properties(release_archive_test PROPERTIES TIMEOUT 600)
   endif()
 endif()

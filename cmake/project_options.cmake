@@ -1,10 +1,16 @@
 # zarn_target_defaults(<target>): the warnings every target of ours compiles with.
 # Applied per target so that third-party code (GoogleTest) keeps its own flags.
 function(zarn_target_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                                           -Wno-sign-conversion)
+  if(MSVC)
+    # clang-cl: /W4 is -Wall -Wextra (its -Wall is every warning it has).
+    target_compile_options(${target} PRIVATE /W4 -Wpedantic -Wshadow -Wconversion
+                                             -Wno-sign-conversion)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                             -Wno-sign-conversion)
+  endif()
   if(ZARN_WARNINGS_AS_ERRORS)
-    target_compile_options(${target} PRIVATE -Werror)
+    target_compile_options(${target} PRIVATE $<IF:$<BOOL:${MSVC}>,/WX,-Werror>)
   endif()
   if(WIN32)
     # The programs talk to Windows in the 8-bit code page, as the game does.
@@ -55,22 +61,38 @@ function(zarn_add_test name)
   set_tests_properties(${name} PROPERTIES LABELS gtest ENVIRONMENT "${environment}")
 endfunction()
 
-# zarn_add_fuzz_target(<name> SOURCES <files...> LIBS <libs...>): one libFuzzer
-# target, built only with ZARN_FUZZ (by the target `fuzz`), its source
+# zarn_add_fuzz_target(<name> SOURCES <files...> LIBS <libs...>
+#                      [NOT_ON_WINDOWS <reason>]): one fuzz target, its source
 # fuzz/<name>.cc beside the code it fuzzes and its committed seeds in the folder
-# <name>_seeds beside the source. scripts/fuzz finds it through the list
-# build/<preset>/fuzz-targets.
+# <name>_seeds beside the source. With ZARN_FUZZ it is a libFuzzer program,
+# built by the target `fuzz`, which scripts/fuzz finds through the list
+# build/<preset>/fuzz-targets. With the tests it is the same source over our
+# main (testing/fuzz_replay_main.cc), run on its seeds by the CTest test
+# <name>_seeds, so that a seed whose property breaks fails every configuration.
+# NOT_ON_WINDOWS: the target cannot run on Windows; there that test is skipped
+# and says <reason> (no semicolons: CMake would cut it there).
 function(zarn_add_fuzz_target name)
-  if(NOT ZARN_FUZZ)
-    return()
-  endif()
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  zarn_target_defaults(${name})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-  add_dependencies(fuzz ${name})
+  cmake_parse_arguments(ARG "" "NOT_ON_WINDOWS" "SOURCES;LIBS" ${ARGN})
   list(GET ARG_SOURCES 0 source)
   get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR}/${source} DIRECTORY)
-  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets "${name} ${folder}/${name}_seeds\n")
+  if(ZARN_FUZZ)
+    add_executable(${name} ${ARG_SOURCES})
+    zarn_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz ${name})
+    file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets "${name} ${folder}/${name}_seeds\n")
+  elseif(ZARN_BUILD_TESTS)
+    if(WIN32 AND ARG_NOT_ON_WINDOWS)
+      add_test(NAME ${name}_seeds
+               COMMAND ${CMAKE_COMMAND} -E echo "${name}_seeds: not on Windows: ${ARG_NOT_ON_WINDOWS}")
+      set_tests_properties(${name}_seeds PROPERTIES SKIP_REGULAR_EXPRESSION ": not on Windows: ")
+      return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    zarn_target_defaults(${name})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} zarn_fuzz_replay)
+    zarn_program_path(seeds ${folder}/${name}_seeds)
+    add_test(NAME ${name}_seeds COMMAND ${name} ${seeds})
+  endif()
 endfunction()

@@ -11,7 +11,8 @@
 #
 # The DLLs are copied beside the build's programs at configure time and
 # installed into the game's system folder with the packages, where the game's
-# programs load them from. A runtime DLL the compiler cannot name fails the
+# programs load them from (not where the release takes its packages from
+# msvc32, ZARN_MSVC32_DIR). A runtime DLL the compiler cannot name fails the
 # configuration.
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   set(unwinder libgcc_s_dw2-1.dll)
@@ -29,7 +30,10 @@ foreach(dll ${unwinder} libstdc++-6.dll libwinpthread-1.dll)
   list(APPEND ZARN_RUNTIME_DLLS ${path})
 endforeach()
 file(COPY ${ZARN_RUNTIME_DLLS} DESTINATION ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
-install(FILES ${ZARN_RUNTIME_DLLS} DESTINATION system)
+# Packages taken from msvc32 need none of them.
+if(NOT ZARN_RELEASE_PACKAGES_FROM_MSVC32)
+  install(FILES ${ZARN_RUNTIME_DLLS} DESTINATION system)
+endif()
 
 set(program_alone "$<AND:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>,$<NOT:$<BOOL:$<TARGET_PROPERTY:ZARN_SHARES_EXCEPTIONS>>>>")
 add_link_options("$<${program_alone}:-static>")

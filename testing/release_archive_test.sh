@@ -1,16 +1,21 @@
 #!/usr/bin/env bash
-# release_archive_test.sh ARCH ARCHIVE SAMPLE_GAME BUILD_BIN
+# release_archive_test.sh ARCH ARCHIVE SAMPLE_GAME BUILD_BIN ENGINE_BIN
 # The release archive as an operator meets it: unpacked into a clean folder and
 # installed over a copy of the sample game (folders merged whatever the case
 # of their names, as Windows does), then run in a new Wine prefix: the help of
 # hostdeck-cli, a dry-run server launch over the MapList and Modes folders,
 # ZARNDetect from the game's maps folder, the pass-through launcher, and the
-# packages loaded from the game's system folder as the game loads them, with
-# the compiler runtime the archive ships. Nothing but the game's own files
-# (stand-ins from BUILD_BIN: the engine libraries and programs) comes from the
-# build. Prints one line a check; exits 1 when any failed.
+# packages loaded from the game's system folder as the game loads them and
+# run through their cases. The win32 archive's packages have the game's C++
+# ABI (Microsoft's, from msvc32): they import only msvcrt.dll, kernel32.dll
+# and the engine's three libraries, the engine's members by their Microsoft
+# names, name their safe exception handlers, and no MinGW runtime lies
+# beside them. Nothing but the game's own
+# files comes from the build: stand-ins from BUILD_BIN (programs) and
+# ENGINE_BIN (the engine libraries of the packages' ABI and the case runner).
+# Prints one line a check; exits 1 when any failed.
 set -u
-arch=$1 archive=$2 sample=$3 bin=$4
+arch=$1 archive=$2 sample=$3 bin=$4 engine_bin=$5
 . "$(dirname "$0")/../scripts/wine-prefix.sh"
 
 failures=0
@@ -97,13 +102,55 @@ game_gets_its_arguments() {
 }
 check "ZARN14/ZARN.exe starts the game with its arguments" game_gets_its_arguments
 
-packages_load() {
-  cp "$bin/Core.dll" "$bin/Engine.dll" "$bin/ZADPawn.dll" "$bin/cine_scene.exe" "$system/"
-  run 120 "$system/cine_scene.exe" "$(windows_path "$system/ZADCine.dll")" \
-    "$(windows_path "$work")" "$(windows_path "$system/Zarn.dll")" &&
-    printed "Packages loaded: ZADCine and Zarn"
+packages_run() {
+  cp "$engine_bin/Core.dll" "$engine_bin/Engine.dll" "$engine_bin/ZADPawn.dll" \
+    "$engine_bin/package_cases.exe" "$system/"
+  run 120 "$system/package_cases.exe" "$(windows_path "$system")" && printed " 0 failed"
 }
-check "system/ZADCine.dll and system/Zarn.dll load and play the scene in the game's engine" \
-  packages_load
+check "system/Zarn.dll and system/ZADCine.dll load in the game's engine and pass their cases" \
+  packages_run
+
+# Every import of the packages as "DLL SYMBOL" lines.
+imports_of() {
+  "$readobj" --coff-imports "$1" |
+    awk '/^ *Name: /{dll=$2} /^ *Symbol: /{print dll, $2}'
+}
+packages_have_the_engines_abi() {
+  local dll line bad=0
+  [ -n "$readobj" ] || { echo "  no llvm-readobj (Debian's llvm-14)"; return 1; }
+  for dll in Zarn.dll ZADCine.dll; do
+    imports_of "$system/$dll" >"$work/imports" || return 1
+    [ -s "$work/imports" ] || { echo "  $dll: no imports read"; bad=1; }
+    while read -r line; do
+      case $line in
+        "msvcrt.dll "* | "kernel32.dll "*) ;;
+        "Core.dll ?"* | "Engine.dll ?"* | "ZADPawn.dll ?"*) ;;
+        *) echo "  $dll imports $line"; bad=1 ;;
+      esac
+    done <"$work/imports"
+  done
+  grep -qx 'Core.dll ?Step@FFrame@@QAEXPAVUObject@@QAX@Z' "$work/imports" ||
+    { echo "  ZADCine.dll does not import FFrame::Step by its Microsoft name"; bad=1; }
+  # Windows runs C++ exception handling only through handlers that an image's
+  # load configuration names (Wine does not look).
+  for dll in Zarn.dll ZADCine.dll; do
+    "$readobj" --file-headers --coff-load-config "$system/$dll" >"$work/headers" || return 1
+    if grep -q 'NO_SEH' "$work/headers" || ! grep -Eq 'SEHandlerCount: [1-9]' "$work/headers"; then
+      echo "  $dll names no safe exception handlers"
+      bad=1
+    fi
+  done
+  for dll in "$system"/*; do
+    case ${dll##*/} in
+      libstdc++* | libgcc* | libwinpthread*) echo "  MinGW runtime in system: ${dll##*/}"; bad=1 ;;
+    esac
+  done
+  [ "$bad" = 0 ]
+}
+if [ "$arch" = win32 ]; then
+  readobj=$(command -v llvm-readobj-14 || command -v llvm-readobj)
+  check "system's packages import only msvcrt.dll, kernel32.dll and the engine, by Microsoft names" \
+    packages_have_the_engines_abi
+fi
 
 [ "$failures" = 0 ]

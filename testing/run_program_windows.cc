@@ -18,9 +18,10 @@ HANDLE InheritableFile(const std::filesystem::path& path) {
 }
 
 // Starts the program with standard output and error going to the named files,
-// or to nowhere when `printed` is empty; false when it cannot be started.
-bool Start(const std::filesystem::path& program, const std::string& arguments,
-           const std::filesystem::path& printed, PROCESS_INFORMATION* process) {
+// or to nowhere when `printed` is empty; its process, or none when it cannot be
+// started.
+platform::KernelHandle Start(const std::filesystem::path& program, const std::string& arguments,
+                             const std::filesystem::path& printed) {
   std::string path = program.string();
   std::string command_line = platform::CommandLineOf(path, arguments);
   std::vector<char> text(command_line.begin(), command_line.end());
@@ -28,54 +29,53 @@ bool Start(const std::filesystem::path& program, const std::string& arguments,
   STARTUPINFOA startup = {};
   startup.cb = sizeof(startup);
   bool capture = !printed.empty();
+  platform::KernelHandle output, error;
   if (capture) {
+    output.Reset(InheritableFile(printed / "out"));
+    error.Reset(InheritableFile(printed / "err"));
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = InheritableFile(printed / "out");
-    startup.hStdError = InheritableFile(printed / "err");
+    startup.hStdOutput = output.Get();
+    startup.hStdError = error.Get();
   }
-  bool started = CreateProcessA(path.c_str(), text.data(), nullptr, nullptr, capture, 0, nullptr,
-                                nullptr, &startup, process);
-  if (capture) {
-    CloseHandle(startup.hStdOutput);
-    CloseHandle(startup.hStdError);
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(path.c_str(), text.data(), nullptr, nullptr, capture, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return {};
   }
-  return started;
+  CloseHandle(process.hThread);
+  return platform::KernelHandle(process.hProcess);
 }
 
 }  // namespace
 
 ProgramRun RunProgram(const std::filesystem::path& program, const std::string& arguments) {
   TempDir printed;
-  PROCESS_INFORMATION process = {};
   ProgramRun run;
-  if (!Start(program, arguments, printed.path(), &process)) return run;
-  if (WaitForSingleObject(process.hProcess, 20000) == WAIT_OBJECT_0) {
+  platform::KernelHandle process = Start(program, arguments, printed.path());
+  if (!process) return run;
+  if (WaitForSingleObject(process.Get(), 20000) == WAIT_OBJECT_0) {
     DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
+    GetExitCodeProcess(process.Get(), &code);
     run.ended = true;
     run.exit_code = static_cast<int>(code);
     run.output = ReadText(printed.path() / "out");
     run.error = ReadText(printed.path() / "err");
   } else {
-    TerminateProcess(process.hProcess, 1);
+    TerminateProcess(process.Get(), 1);
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return run;
 }
 
 bool RunProgramKilledAfter(const std::filesystem::path& program, const std::string& arguments,
                            std::chrono::microseconds delay) {
-  PROCESS_INFORMATION process = {};
-  if (!Start(program, arguments, {}, &process)) return false;
+  platform::KernelHandle process = Start(program, arguments, {});
+  if (!process) return false;
   auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(delay).count();
   bool killed =
-      WaitForSingleObject(process.hProcess, static_cast<DWORD>(milliseconds)) == WAIT_TIMEOUT &&
-      TerminateProcess(process.hProcess, 137);
-  WaitForSingleObject(process.hProcess, INFINITE);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
+      WaitForSingleObject(process.Get(), static_cast<DWORD>(milliseconds)) == WAIT_TIMEOUT &&
+      TerminateProcess(process.Get(), 137);
+  WaitForSingleObject(process.Get(), INFINITE);
   return killed;
 }
 

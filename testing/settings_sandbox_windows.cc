@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/windows/handles.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
 
@@ -41,15 +42,15 @@ std::string SettingsSandbox::config_home() const { return {}; }
 
 void SettingsSandbox::MakeUnreadable() const {
   std::string path = "Software\\VB and VBA Program Settings\\" + application_ + "\\" + application_;
-  HKEY key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS) {
+  HKEY created;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                      &created, nullptr) != ERROR_SUCCESS) {
     return;
   }
+  platform::RegistryKey key(created);
   DWORD number = 7777;
-  RegSetValueExA(key, "txtPort", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
+  RegSetValueExA(key.Get(), "txtPort", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number),
                  sizeof(number));
-  RegCloseKey(key);
 }
 
 }  // namespace testing_support

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace testing_support {
 
@@ -18,7 +19,8 @@ class HeldUdpPort {
   std::uint16_t port() const { return port_; }
 
  private:
-  std::intptr_t socket_ = -1;
+  struct Socket;  // the system's socket, closed with the port
+  std::unique_ptr<Socket> socket_;
   std::uint16_t port_ = 0;
 };
 

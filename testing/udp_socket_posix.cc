@@ -1,15 +1,19 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
+#include "platform/posix/handles.h"
 #include "testing/udp_socket.h"
 
 namespace testing_support {
 
-HeldUdpPort::HeldUdpPort() {
-  int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return;
-  socket_ = fd;
+struct HeldUdpPort::Socket {
+  platform::FileDescriptor fd;
+};
+
+HeldUdpPort::HeldUdpPort() : socket_(std::make_unique<Socket>()) {
+  socket_->fd.Reset(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!socket_->fd) return;
+  int fd = socket_->fd.Get();
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -20,8 +24,6 @@ HeldUdpPort::HeldUdpPort() {
   }
 }
 
-HeldUdpPort::~HeldUdpPort() {
-  if (socket_ >= 0) close(static_cast<int>(socket_));
-}
+HeldUdpPort::~HeldUdpPort() = default;
 
 }  // namespace testing_support

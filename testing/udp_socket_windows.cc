@@ -1,15 +1,20 @@
 #include <winsock2.h>
 
+#include "platform/windows/socket.h"
 #include "testing/udp_socket.h"
 
 namespace testing_support {
 
-HeldUdpPort::HeldUdpPort() {
+struct HeldUdpPort::Socket {
+  platform::Socket handle;
+};
+
+HeldUdpPort::HeldUdpPort() : socket_(std::make_unique<Socket>()) {
   WSADATA data;
   if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return;
-  SOCKET handle = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  if (handle == INVALID_SOCKET) return;
-  socket_ = static_cast<std::intptr_t>(handle);
+  socket_->handle.Reset(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+  if (!socket_->handle) return;
+  SOCKET handle = socket_->handle.Get();
   sockaddr_in address = {};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -21,7 +26,7 @@ HeldUdpPort::HeldUdpPort() {
 }
 
 HeldUdpPort::~HeldUdpPort() {
-  if (socket_ != -1) closesocket(static_cast<SOCKET>(socket_));
+  socket_->handle.Reset();  // before the cleanup
   WSACleanup();
 }
 

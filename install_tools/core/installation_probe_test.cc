@@ -13,6 +13,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/windows/handles.h"
 #else
 #include <sys/stat.h>
 #endif
@@ -119,10 +121,11 @@ fs::path ZarnIni(const fs::path& game) { return game / "System" / "ZARN.ini"; }
 // Another program holds the file open and lets nobody else in.
 void MakeUnreadable(const fs::path&) {}
 Hold HoldUnreadable(const fs::path& game) {
-  HANDLE handle = CreateFileA(ZarnIni(game).string().c_str(), GENERIC_READ, 0, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  EXPECT_NE(handle, INVALID_HANDLE_VALUE);
-  return Hold(handle, [](void* h) { CloseHandle(h); });
+  auto file = std::make_shared<platform::KernelHandle>(
+      CreateFileA(ZarnIni(game).string().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  EXPECT_NE(file->Get(), INVALID_HANDLE_VALUE);
+  return file;
 }
 #else
 // A pipe without a writer: reading it would wait forever. (Permissions cannot

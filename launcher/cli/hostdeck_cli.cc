@@ -16,6 +16,7 @@
 #include "launcher/core/mode_dialog.h"
 #include "launcher/core/path_dialog.h"
 #include "launcher/core/server_host.h"
+#include "launcher/core/server_query.h"
 #include "launcher/core/stored_settings.h"
 #include "platform/detached_process.h"
 #include "platform/stop_requests.h"
@@ -40,6 +41,7 @@ constexpr ExitCode kExitCodes[] = {
     {kCliStartedNotSaved,
      "launch only: the server started, but the settings could not be saved (the reason\n"
      "     is on stderr)"},
+    {kCliNoAnswer, "query only: nothing answered the query in time (the reason on stderr)"},
 };
 
 constexpr std::string_view kForegroundExit =
@@ -403,6 +405,22 @@ class Run {
     if (owner != nullptr) exit_code_ = owner->Watch(environment_.clock, err_).exit_status;
   }
 
+  void Query(Arguments& args) {
+    QueryRequest request;
+    request.json = args.TakeFlag("--json");
+    request.game_port = window_.controls().txtPort;
+    if (std::optional<int> port = args.TakeNumber("--port", 1, 65535)) {
+      request.port = static_cast<std::uint16_t>(*port);
+    }
+    if (args.Rest().size() > 1) throw UsageError("wrong number of arguments");
+    if (!args.Rest().empty()) request.host = args.Rest()[0];
+    QueryReport report = QueryForOperator(request);
+    out_ << report.output;
+    if (report.outcome == QueryOutcome::kAnswered) return;
+    Fail(report.error);
+    if (report.outcome == QueryOutcome::kNoAnswer) exit_code_ = kCliNoAnswer;
+  }
+
   int exit_code() const {
     if (exit_code_) return *exit_code_;
     return ui_.refused() ? kCliRefused : kCliOk;
@@ -560,6 +578,14 @@ constexpr Command kCommands[] = {
      "group (SIGTERM; on Windows Ctrl+C in its console), kills what is left of the group when\n"
      "it has not ended within SECONDS (10), and says which happened.",
      &Run::Stop},
+    {"query", SettingsUse::kRead, "query [--json] [--port N] [HOST]",
+     "Asks the server at HOST (127.0.0.1) for its status, as server browsers do (GameSpy v1,\n"
+     "UDP, at the game port + 10 unless --port says otherwise), and prints its title, map,\n"
+     "game type, players N/MAX and players. --json prints the answer as one JSON object: the\n"
+     "server's keys (hostname, mapname, maptitle, gametype, numplayers, maxplayers, password\n"
+     "...) with their values as strings, and \"players\", a list of objects (name, frags,\n"
+     "ping, team ...). Waits at most 2 s.",
+     &Run::Query},
     {"supervise", SettingsUse::kNone, "supervise",
      "Owns the server of a plain launch: started by \"hostdeck-cli launch\", which hands it\n"
      "the launch on its standard input; not for use by hand.",

@@ -24,6 +24,7 @@ inline constexpr int kCliUsage = 2;            // the command line itself is wro
 inline constexpr int kCliNotRunning = 3;       // status, stop: the recorded server does not run
 inline constexpr int kCliSavedNotStarted = 4;  // launch: the settings saved, the start failed
 inline constexpr int kCliStartedNotSaved = 5;  // launch: the server started, the save failed
+inline constexpr int kCliNoAnswer = 6;         // query: nothing answered
 
 // How long a command that changes the settings waits for another program that
 // is changing them.

@@ -15,12 +15,12 @@ ui::win32::Bitmap LoadBitmapResource(int id) {
 void DrawStretched(HDC dc, const RECT& area, const ui::win32::Bitmap& bitmap) {
   if (!bitmap) return;
   BITMAP info{};
-  GetObjectA(bitmap.get(), sizeof(info), &info);
+  GetObjectA(bitmap.Get(), sizeof(info), &info);
   ui::win32::MemoryDc source(CreateCompatibleDC(dc));
-  ui::win32::Selection selected(source.get(), bitmap.get());
+  ui::win32::Selection selected(source.Get(), bitmap.Get());
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, source.get(),
+  StretchBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, source.Get(),
              0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
 }
 
@@ -28,7 +28,7 @@ void DrawProgramIcon(HDC dc, const RECT& area) {
   int width = area.right - area.left, height = area.bottom - area.top;
   ui::win32::Icon icon(static_cast<HICON>(LoadImageA(
       GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_HOSTDECK), IMAGE_ICON, width, height, 0)));
-  if (icon) DrawIconEx(dc, area.left, area.top, icon.get(), width, height, 0, nullptr, DI_NORMAL);
+  if (icon) DrawIconEx(dc, area.left, area.top, icon.Get(), width, height, 0, nullptr, DI_NORMAL);
 }
 
 }  // namespace hostdeck::win32

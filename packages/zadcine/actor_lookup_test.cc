@@ -56,7 +56,7 @@ using PlainEventFn = void (ACineController2::*)();
 
 TEST_F(ActorLookupTest, EventMethodsRaiseTheirScriptEvents) {
   auto member = [&](const char* rest) {
-    return Export(engine_host::MemberSymbol("ACineController2", rest).c_str());
+    return Export(*engine_host::MemberSymbol("ACineController2", rest));
   };
   auto cine_warn = engine_host::MemberAt<ActorEventFn>(member("13eventCineWarnEP6AActor"));
   auto end_of_dial = engine_host::MemberAt<ActorEventFn>(member("14eventEndOfDialEP6AActor"));

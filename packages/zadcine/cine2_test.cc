@@ -1,13 +1,17 @@
 // Turning on the spot and the editor hook of the cinematic pawn, run from the
 // built library.
+#include <gmock/gmock.h>
+
 #include <string>
 #include <vector>
 
+#include "host/std_copies.h"
 #include "zadcine_fixture.h"
 
 namespace {
 
 using engine_host::LogRecorder;
+using ::testing::ElementsAre;
 
 class Cine2Test : public ZADCineTest {
  protected:
@@ -92,22 +96,23 @@ TEST_F(Cine2Test, YawChangesStartTheTurnOrFadeTheChannels) {
 
     LogRecorder log;
     Rotate(pawn);
+    const std::vector<std::string> lines = engine_host::ToStrings(log.lines);
     EXPECT_EQ(pawn->LastYaw, c.yaw) << what;
     if (c.rate > 0.f) {
-      ASSERT_EQ(log.lines.size(), 1u) << what;
-      EXPECT_EQ(log.lines[0], "TURN RIGHT " + std::string(pawn->GetName()) + " " +
-                                  std::to_string(c.rate) + " Turn 0.000000")
+      ASSERT_EQ(lines.size(), 1u) << what;
+      EXPECT_EQ(lines[0], "TURN RIGHT " + std::string(pawn->GetName()) + " " +
+                              std::to_string(c.rate) + " Turn 0.000000")
           << what;
       EXPECT_EQ(instance->GetAnimSequence(2), FName("Turn", FNAME_Find)) << what;
       EXPECT_EQ(instance->GetAnimRate(2), c.rate) << what;
       EXPECT_EQ(instance->GetTweenTime(2), 0.1f) << what;
       EXPECT_TRUE(instance->IsAnimLooping(2)) << what;
     } else if (c.already_turning) {
-      EXPECT_TRUE(log.lines.empty()) << what;
+      EXPECT_TRUE(lines.empty()) << what;
       EXPECT_EQ(instance->GetAnimRate(2), 1.f) << what;
       EXPECT_EQ(instance->GetBlendAlpha(2), 0.5f) << what;
     } else {
-      EXPECT_TRUE(log.lines.empty()) << what;
+      EXPECT_TRUE(lines.empty()) << what;
       EXPECT_FLOAT_EQ(instance->GetBlendAlpha(2), 0.4f) << what;
       EXPECT_FLOAT_EQ(instance->GetBlendAlpha(3), 0.4f) << what;
       EXPECT_EQ(instance->GetAnimSequence(2), FName("Idle", FNAME_Find)) << what;
@@ -131,7 +136,7 @@ TEST_F(Cine2Test, PawnWithoutSkeletalInstanceIsLeftAlone) {
     Rotate(pawn);
     EXPECT_EQ(pawn->LastYaw, 100) << c.what;
     EXPECT_EQ(pawn->bTurnChannelsSetUp, 0u) << c.what;
-    EXPECT_TRUE(log.lines.empty()) << c.what;
+    EXPECT_EQ(log.lines.Num(), 0) << c.what;
   }
 }
 
@@ -139,9 +144,8 @@ TEST_F(Cine2Test, PostEditChangeRunsTheEngineStepThenLogs) {
   ACine2* pawn = NewTurningPawn();
   LogRecorder log;
   pawn->PostEditChange();
-  ASSERT_EQ(log.lines.size(), 2u);
-  EXPECT_EQ(log.lines[0], "script PostEditChange");
-  EXPECT_EQ(log.lines[1], "ACine2::PostEditChange()");
+  EXPECT_THAT(engine_host::ToStrings(log.lines),
+              ElementsAre("script PostEditChange", "ACine2::PostEditChange()"));
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "zadcine/cinematics.h"
 
-#include <cmath>
-#include <cstring>
+#include <math.h>
 
 #include "core/script_args.h"
 #include "zadcine/package.h"
@@ -18,7 +17,7 @@ constexpr double kSmallestNormalised = 1e-8;
 
 // The script native GetFirstWord passes the remainder through a buffer of
 // this many characters, terminator included.
-constexpr std::size_t kWorkingBufferSize = 260;
+constexpr size_t kWorkingBufferSize = 260;
 
 const char* OrEmpty(const char* Word) { return Word ? Word : ""; }
 
@@ -106,7 +105,7 @@ void ACineController2::execGetFirstWord(FFrame& Stack, void* Result) {
     Out = OrEmpty(GetFirstWord(&Cursor));
     // A remainder that does not fit the working buffer is kept whole rather
     // than written past the buffer's end or cut short.
-    if (std::strlen(Cursor) < kWorkingBufferSize) {
+    if (appStrlen(Cursor) < kWorkingBufferSize) {
       char Buffer[kWorkingBufferSize];
       appStrcpy(Buffer, Cursor);
       Text.Get() = Buffer;
@@ -190,11 +189,11 @@ void ACineController2::execSteering(FFrame& Stack, void* /*Result*/) {
     float Speed = SpeedScale * MoveSpeed;
     if (bSlowDown) {
       const float DistSquared = Delta.X * Delta.X + Delta.Y * Delta.Y + Delta.Z * Delta.Z;
-      const float Dist = static_cast<float>(std::sqrt(static_cast<double>(DistSquared)));
+      const float Dist = static_cast<float>(sqrt(static_cast<double>(DistSquared)));
       // The stopping distance is compared unrounded: at exactly 300 units and
       // speed 300 it lies just above the distance, and the branch runs.
       if (static_cast<double>(Speed) * Speed * kInverseSlowDownFactor > Dist) {
-        const double Root = std::sqrt(static_cast<double>(Dist) * kSlowDownFactor);
+        const double Root = sqrt(static_cast<double>(Dist) * kSlowDownFactor);
         Speed = Root > kLowestApproachSpeed ? static_cast<float>(Root) : kLowestApproachSpeed;
       }
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/exported_members.h"
+#include "zadcine_case_data.h"
 #include "zadcine_fixture.h"
 
 namespace {
@@ -25,7 +26,7 @@ class CinematicsTest : public ZADCineTest {
   }
 
   void* Member(const char* member) const {
-    return Export(engine_host::MemberSymbol("ACineController2", member).c_str());
+    return Export(*engine_host::MemberSymbol("ACineController2", member));
   }
 
   CmpStrStartFn cmp_str_start_ = nullptr;
@@ -234,14 +235,8 @@ TEST_F(CinematicsTest, ScriptGetFirstWordKeepsLongRemaindersWhole) {
 }
 
 TEST_F(CinematicsTest, CharIsNumTestsTheFirstCharacter) {
-  struct Case {
-    const char* text;
-    uint32_t expected;
-  };
-  const Case cases[] = {{"7abc", 1}, {" 7", 0}, {"", 0},  {"0", 1},
-                        {"9", 1},    {"a1", 0}, {"/", 0}, {":", 0}};
   ACineController2* controller = NewController();
-  for (const Case& c : cases) {
+  for (const CharIsNumCase& c : kCharIsNumCases) {
     engine_host::ScriptCall call;
     FString& text = call.LocalString(c.text);
     uint32_t result = 7;

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "zadcine/cinematics.h"
 #include "engine/engine.h"
 #include "host/exported_members.h"
 #include "host/package_host.h"
 #include "host/script_call.h"
+#include "zadcine/cinematics.h"
 
 namespace {
 
@@ -21,7 +21,8 @@ class EngineErrorTest : public ::testing::Test {
     ASSERT_TRUE(
         host_.Declare(engine_host::ScriptClass("CineController2", "Controller").Native("Steering"))
             .ok());
-    const platform::Status loaded = host_.Load(ZADCINE_LIBRARY_PATH, {"Core", "Engine", "ZADPawn"});
+    const engine_host::Status loaded =
+        host_.Load(ZADCINE_LIBRARY_PATH, {"Core", "Engine", "ZADPawn"});
     ASSERT_TRUE(loaded.ok()) << loaded.message();
     auto* level = static_cast<ULevel*>(host_.Create(ULevel::StaticClass()));
     controller_ = static_cast<ACineController2*>(
@@ -59,7 +60,7 @@ TEST_F(EngineErrorTest, PassesAGuardedNativeUnchangedAndTheEngineGoesOn) {
   // The package's assertion fails in Core.dll, inside the native's guard.
   const std::string error = EngineErrorOf([&] { Steer(FVector(100.f, 0.f, 0.f)); });
   EXPECT_NE(error.find("Assertion failed: Pawn"), std::string::npos) << error;
-  EXPECT_EQ(appUnwindHistory(), "") << "an engine error passes the guard unchanged";
+  EXPECT_STREQ(appUnwindHistory(), "") << "an engine error passes the guard unchanged";
 
   controller_->Pawn = pawn_;
   pawn_->Controller = controller_;
@@ -69,8 +70,8 @@ TEST_F(EngineErrorTest, PassesAGuardedNativeUnchangedAndTheEngineGoesOn) {
 
 TEST_F(EngineErrorTest, ReachesTheHostThroughAnUnguardedMethod) {
   using EventFn = void (ACineController2::*)();
-  auto end_of_seq = engine_host::MemberAt<EventFn>(host_.Symbol(
-      "ZADCine", engine_host::MemberSymbol("ACineController2", "13eventEndOfSeqEv").c_str()));
+  auto end_of_seq = engine_host::MemberAt<EventFn>(
+      host_.Symbol("ZADCine", *engine_host::MemberSymbol("ACineController2", "13eventEndOfSeqEv")));
   ASSERT_NE(end_of_seq, nullptr);
   // Core finds no script function for the event and fails in the lookup.
   const std::string error = EngineErrorOf([&] { (controller_->*end_of_seq)(); });

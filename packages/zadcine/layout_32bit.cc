@@ -1,7 +1,7 @@
 // The 32-bit layout of the package's objects must match the script classes
 // field for field: the script package reads and writes these offsets. Built
 // only for the 32-bit target, where the engine classes have their script sizes.
-#include <cstddef>
+#include <stddef.h>
 
 #include "zadcine/cine2.h"
 #include "zadcine/cinematics.h"

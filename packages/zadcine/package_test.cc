@@ -5,7 +5,8 @@
 #include <string>
 
 #include "host/exported_members.h"
-#include "platform/shared_library.h"
+#include "host/library.h"
+#include "zadcine_case_data.h"
 #include "zadcine_fixture.h"
 
 namespace {
@@ -14,6 +15,8 @@ using RegistrationTest = ZADCineTest;
 
 using engine_host::ExportedMembers;
 using engine_host::MemberSymbol;
+using engine_host::NativeClassRow;
+using engine_host::NativeRow;
 using ConstructFn = void (*)(void* memory);
 using HookFn = void (*)();
 
@@ -24,28 +27,15 @@ constexpr bool kHasDllMain = false;
 #endif
 
 TEST_F(RegistrationTest, ClassObjectsAreBuiltInLoadOrder) {
-  struct Case {
-    const char* script_name;
-    const char* autoclass;
-    const char* super_name;
-    uint32_t class_flags;
-    int32_t size;
-  };
-  const Case cases[] = {
-      {"PositionInfo", "autoclassAPositionInfo", "Info", 0,
-       static_cast<int32_t>(sizeof(APositionInfo))},
-      {"Cine2", "autoclassACine2", "BaseSoldier", 0, static_cast<int32_t>(sizeof(ACine2))},
-      {"CineController2", "autoclassACineController2", "Controller", 4,
-       static_cast<int32_t>(sizeof(ACineController2))},
-  };
-  const std::vector<UClass*> classes = host_.Classes("ZADCine");
-  ASSERT_EQ(classes.size(), std::size(cases));
-  for (std::size_t i = 0; i < classes.size(); i++) {
-    const Case& c = cases[i];
+  const TArray<UClass*> classes = host_.Classes("ZADCine");
+  ASSERT_EQ(classes.Num(), static_cast<int32_t>(std::size(kZADCineClasses)));
+  for (int32_t i = 0; i < classes.Num(); i++) {
+    const NativeClassRow& c = kZADCineClasses[i];
     UClass* cls = classes[i];
     EXPECT_STREQ(cls->GetScriptName(), c.script_name);
-    EXPECT_EQ(*static_cast<UClass**>(Export(c.autoclass)), cls) << c.script_name;
-    EXPECT_EQ(cls->GetSuperClass(), host_.FindClass(c.super_name)) << c.script_name;
+    EXPECT_EQ(*static_cast<UClass**>(Export(*(FString("autoclass") + c.native_name))), cls)
+        << c.script_name;
+    EXPECT_EQ(cls->GetSuperClass(), host_.FindClass(c.super_script_name)) << c.script_name;
     EXPECT_EQ(cls->GetWithinClass(), UObject::StaticClass()) << c.script_name;
     EXPECT_EQ(cls->GetClassFlags(), c.class_flags) << c.script_name;
     EXPECT_EQ(cls->GetGuid(), FGuid(0, 0, 0, 0)) << c.script_name;
@@ -62,45 +52,31 @@ TEST_F(RegistrationTest, ClassObjectsAreBuiltInLoadOrder) {
 }
 
 TEST_F(RegistrationTest, NativesAreExportedAndBoundByName) {
-  struct Case {
-    const char* script_class;
-    const char* function;
-    const char* exported;
-  };
-  const Case cases[] = {
-      {"CineController2", "GetFirstWord", "intACineController2execGetFirstWord"},
-      {"CineController2", "CharIsNum", "intACineController2execCharIsNum"},
-      {"CineController2", "FindAnActor", "intACineController2execFindAnActor"},
-      {"CineController2", "Steering", "intACineController2execSteering"},
-      {"Cine2", "OnTheSpotRotation", "intACine2execOnTheSpotRotation"},
-      {"PositionInfo", "AutoPosition", "intAPositionInfoexecAutoPosition"},
-  };
-  for (const Case& c : cases) {
-    const auto* exported = static_cast<const Native*>(Export(c.exported));
-    ASSERT_NE(exported, nullptr) << c.exported;
-    EXPECT_NE(*exported, nullptr) << c.exported;
+  for (const NativeRow& c : kZADCineNatives) {
+    const auto* exported = static_cast<const Native*>(Export(c.export_name));
+    ASSERT_NE(exported, nullptr) << c.export_name;
+    EXPECT_NE(*exported, nullptr) << c.export_name;
     UFunction* function =
         host_.FindClass(c.script_class)->FindOwnFunction(FName(c.function, FNAME_Find));
     ASSERT_NE(function, nullptr) << c.function;
     EXPECT_EQ(function->Func, *exported) << c.function;
-    EXPECT_EQ(function->iNative, -1) << c.function;
+    EXPECT_EQ(function->iNative, c.native_index) << c.function;
   }
 }
 
 TEST_F(RegistrationTest, InitHookCreatesTheEventNamesOnce) {
-  const char* const events[] = {"AvoidObstacle", "CineWarn", "EndOfDial", "EndOfMove", "EndOfSeq"};
   auto names = [&] {
     std::vector<FName> found;
-    for (const char* event : events) {
-      found.push_back(*static_cast<FName*>(Export(("ZADCINE_" + std::string(event)).c_str())));
+    for (const EventNameRow& row : kZADCineEvents) {
+      found.push_back(*static_cast<FName*>(Export(row.name_global)));
     }
     return found;
   };
   // The host has run the hook while loading.
   const std::vector<FName> first = names();
   for (std::size_t i = 0; i < first.size(); i++) {
-    EXPECT_NE(first[i], FName(NAME_None)) << events[i];
-    EXPECT_STREQ(*first[i], events[i]);
+    EXPECT_NE(first[i], FName(NAME_None)) << kZADCineEvents[i].event;
+    EXPECT_STREQ(*first[i], kZADCineEvents[i].event);
   }
   reinterpret_cast<HookFn>(Export("ZADCineInitNativePackage"))();
   EXPECT_EQ(names(), first);
@@ -109,21 +85,22 @@ TEST_F(RegistrationTest, InitHookCreatesTheEventNamesOnce) {
 // Loaded by hand, as far as the platform's loader goes: no host calls the
 // package hook.
 TEST(ZADCineLoadTest, EventNamesAreNoneUntilTheHookRuns) {
-  platform::SharedLibrary library;
-  const platform::Status opened = library.Open(ZADCINE_LIBRARY_PATH);
+  engine_host::Library library;
+  const engine_host::Status opened = library.Open(ZADCINE_LIBRARY_PATH);
   ASSERT_TRUE(opened.ok()) << opened.message();
-  const char* const events[] = {"AvoidObstacle", "EndOfDial", "CineWarn", "EndOfMove", "EndOfSeq"};
-  auto name_of = [&](const char* event) {
-    return *static_cast<FName*>(library.Symbol(("ZADCINE_" + std::string(event)).c_str()));
+  auto name_of = [&](const EventNameRow& row) {
+    return *static_cast<FName*>(library.Symbol(row.name_global));
   };
-  for (const char* event : events) EXPECT_EQ(name_of(event), FName(NAME_None)) << event;
+  for (const EventNameRow& row : kZADCineEvents) {
+    EXPECT_EQ(name_of(row), FName(NAME_None)) << row.event;
+  }
   auto hook = reinterpret_cast<HookFn>(library.Symbol("ZADCineInitNativePackage"));
   ASSERT_NE(hook, nullptr);
   hook();
-  for (const char* event : events) EXPECT_STREQ(*name_of(event), event);
-  const FName first = name_of("EndOfMove");
+  for (const EventNameRow& row : kZADCineEvents) EXPECT_STREQ(*name_of(row), row.event);
+  const FName first = name_of(kZADCineEvents[0]);
   hook();
-  EXPECT_EQ(name_of("EndOfMove"), first);
+  EXPECT_EQ(name_of(kZADCineEvents[0]), first);
 }
 
 class FrameTest : public ZADCineTest {
@@ -142,8 +119,8 @@ class FrameTest : public ZADCineTest {
 };
 
 TEST_F(FrameTest, InternalConstructorBuildsOnlyWhatNeedsBuilding) {
-  auto construct = reinterpret_cast<ConstructFn>(
-      Export(MemberSymbol("ACine2", "19InternalConstructorEPv").c_str()));
+  auto construct =
+      reinterpret_cast<ConstructFn>(Export(*MemberSymbol("ACine2", "19InternalConstructorEPv")));
   ASSERT_NE(construct, nullptr);
   construct(nullptr);  // nothing to build, and no failure
 
@@ -163,7 +140,7 @@ TEST_F(FrameTest, InternalConstructorBuildsOnlyWhatNeedsBuilding) {
   auto* controller = static_cast<ACineController2*>(Allocate("CineController2"));
   controller->MoveDirection = FVector(1.f, 2.f, 3.f);
   reinterpret_cast<ConstructFn>(
-      Export(MemberSymbol("ACineController2", "19InternalConstructorEPv").c_str()))(controller);
+      Export(*MemberSymbol("ACineController2", "19InternalConstructorEPv")))(controller);
   EXPECT_EQ(controller->MoveDirection, FVector(1.f, 2.f, 3.f));
   host_.Destroy(controller);
 }

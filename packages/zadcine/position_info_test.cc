@@ -1,4 +1,5 @@
 // AutoPosition of the position marker, run from the built library.
+#include "zadcine_case_data.h"
 #include "zadcine_fixture.h"
 
 namespace {
@@ -25,27 +26,11 @@ ULevel* NewContraryLevel() {
 using PositionInfoTest = ZADCineTest;
 
 TEST_F(PositionInfoTest, AutoPositionDropsTheMarkerOntoTheGround) {
-  struct Case {
-    const char* what;
-    FVector start;
-    float ground_offset;
-    FVector expected;
-  };
-  const Case cases[] = {
-      {"250 above the floor", FVector(10.f, 20.f, 250.f), 30.f, FVector(10.f, 20.f, 30.f)},
-      {"above the step", FVector(600.f, 0.f, 300.f), 30.f, FVector(600.f, 0.f, 70.f)},
-      {"no offset", FVector(-10.f, 0.f, 999.f), 0.f, FVector(-10.f, 0.f, 0.f)},
-      {"negative offset", FVector(0.f, 5.f, 10.f), -5.f, FVector(0.f, 5.f, -5.f)},
-      // Nothing within reach below: the marker stays where it is.
-      {"too high", FVector(0.f, 0.f, 1200.f), 30.f, FVector(0.f, 0.f, 1200.f)},
-      {"beside the floor", FVector(3000.f, 0.f, 100.f), 30.f, FVector(3000.f, 0.f, 100.f)},
-  };
   for (ULevel* level : {level_, NewContraryLevel()}) {
     SCOPED_TRACE(level == level_ ? "level" : "contrary level");
-    // A floor with its top at height 0 and a step 40 high on its right half.
-    level->AddBlockingBox(FVector(-1000.f, -1000.f, -50.f), FVector(1000.f, 1000.f, 0.f));
-    level->AddBlockingBox(FVector(500.f, -1000.f, 0.f), FVector(1000.f, 1000.f, 40.f));
-    for (const Case& c : cases) {
+    level->AddBlockingBox(kFloor[0], kFloor[1]);
+    level->AddBlockingBox(kStep[0], kStep[1]);
+    for (const AutoPositionCase& c : kAutoPositionCases) {
       auto* marker = static_cast<APositionInfo*>(
           level->SpawnActor(host_.FindClass("PositionInfo"), NAME_None, c.start));
       marker->GroundOffset = c.ground_offset;

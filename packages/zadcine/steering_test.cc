@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "zadcine_case_data.h"
 #include "zadcine_fixture.h"
 
 namespace {
@@ -83,26 +84,9 @@ TEST_F(SteeringTest, SlowDownMeasuresHeightUnlessFlat) {
 }
 
 TEST_F(SteeringTest, AccelerationPointsAtTheTarget) {
-  struct Case {
-    const char* what;
-    FVector target;
-    float radius;
-    uint32_t flags;
-    FVector expected;
-  };
-  const Case cases[] = {
-      {"level", FVector(30.f, 40.f, 0.f), 1.f, 0, FVector(240.f, 320.f, 0.f)},
-      {"climbing", FVector(0.f, 30.f, 40.f), 0.f, 0, FVector(0.f, 240.f, 320.f)},
-      {"climbing, flat", FVector(30.f, 40.f, 77.f), 1.f, ACineController2::kFlatMove,
-       FVector(240.f, 320.f, 0.f)},
-      {"on the point", FVector(0.f, 0.f, 0.f), 0.f, 0, FVector(0.f, 0.f, 0.f)},
-      {"under the point", FVector(0.f, 0.f, 10.f), 0.f, 0, FVector(0.f, 0.f, 400.f)},
-      {"under the point, flat", FVector(0.f, 0.f, 10.f), 0.f, ACineController2::kFlatMove,
-       FVector(0.f, 0.f, 0.f)},
-  };
   controller_->AccelScale = 2.f;
   controller_->MoveDirection = FVector(0.f, 1.f, 0.f);
-  for (const Case& c : cases) {
+  for (const AccelerationCase& c : kAccelerationCases) {
     controller_->CtrlFlags.Bits = c.flags;
     pawn_->Acceleration = FVector(-1.f, -1.f, -1.f);
     Steer(controller_, c.target, c.radius, true, false);

@@ -49,7 +49,8 @@ void ZADCineTest::SetUp() {
                            events->end_of_dial.push_back(*static_cast<AActor**>(parms));
                          }))
           .ok());
-  const platform::Status loaded = host_.Load(ZADCINE_LIBRARY_PATH, {"Core", "Engine", "ZADPawn"});
+  const engine_host::Status loaded =
+      host_.Load(ZADCINE_LIBRARY_PATH, {"Core", "Engine", "ZADPawn"});
   ASSERT_TRUE(loaded.ok()) << loaded.message();
   level_ = static_cast<ULevel*>(host_.Create(ULevel::StaticClass()));
   ASSERT_NE(level_, nullptr);

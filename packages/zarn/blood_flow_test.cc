@@ -6,34 +6,14 @@
 #include <vector>
 
 #include "host/script_call.h"
+#include "host/std_copies.h"
 #include "zarn/blood_flow.h"
+#include "zarn_case_data.h"
 #include "zarn_fixture.h"
 
 namespace {
 
 using engine_host::ScriptCall;
-
-struct GrowthCase {
-  uint32_t start_bits;  // DrawScale before the call
-  float amount;
-  uint32_t end_bits;  // DrawScale after it, exactly
-  uint32_t beyond_final_size;
-};
-// Worked out apart from the code in IEEE single arithmetic: Amount times the
-// float 0x3D4CCCCD rounds to float, and the sum rounds to float again.
-const GrowthCase kGrowthCases[] = {
-    {0x00000000, 0.0f, 0x00000000, 0},
-    {0x00000000, 7.0f, 0x3EB33333, 0},  // the float nearest 0.35 lies below 0.35
-    {0x00000000, 8.0f, 0x3ECCCCCD, 1},
-    {0x3EB33333, 0.0f, 0x3EB33333, 0},
-    {0x3EB33334, 0.0f, 0x3EB33334, 1},  // the next float above it
-    {0x3E99999A, 1.0f, 0x3EB33334, 1},  // 0.3f + 0.05f rounds up ...
-    {0x3E800000, 2.0f, 0x3EB33333, 0},  // ... 0.25f + 0.1f rounds down
-    {0x3DCCCCCD, 7.0f, 0x3EE66666, 1},  // one rounding of the exact sum would give ...67
-    {0x3F800000, -4.0f, 0x3F4CCCCD, 1},
-    {0x3E4CCCCD, -10.0f, 0xBE99999A, 0},  // negatives shrink, below zero too
-    {0x00000000, -100.0f, 0xC0A00000, 0},
-};
 
 class BloodFlowTest : public ZarnTest {
  protected:
@@ -92,7 +72,7 @@ TEST_F(BloodFlowTest, RunsThroughTheExportedPointer) {
   const Native native = *static_cast<Native*>(Symbol("intABloodFlowexecGrowBloodFlow"));
   ScriptCall call;
   call.Float(8.0f);
-  std::vector<uint8_t> code = call.code();
+  std::vector<uint8_t> code = engine_host::ToVector(call.code());
   code.push_back(EX_EndFunctionParms);
   FFrame frame(flow_, nullptr, code.data(), nullptr);
   uint32_t result = 2;
@@ -107,7 +87,8 @@ TEST_F(BloodFlowTest, PassesAnEngineErrorOnUnchanged) {
   ScriptCall call;  // no argument: the native steps past the end of its parameters
   uint32_t result = 2;
   EXPECT_THROW(call.CallNative(flow_, 604, &result), FEngineError);
-  EXPECT_EQ(appUnwindHistory().find("ABloodFlow::execGrowBloodFlow"), std::string::npos);
+  EXPECT_EQ(std::string(appUnwindHistory()).find("ABloodFlow::execGrowBloodFlow"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "zarn/map_info.h"
 #include "zarn/zarn_pawn.h"
 #include "zarn/zarn_triggers.h"
+#include "zarn_case_data.h"
 #include "zarn_fixture.h"
 
 namespace {
@@ -36,8 +37,8 @@ FMapEntry Entry(const char* text, bool flag1, bool flag2, bool flag3) {
 }
 
 void Fill(AMapInfo& info, int32_t seed) {
-  info.bMapFlag3 = true;
-  info.bMapFlag6 = seed % 2 != 0;
+  info.MapFlags.Set(AMapInfo::bMapFlag3, true);
+  info.MapFlags.Set(AMapInfo::bMapFlag6, seed % 2 != 0);
   info.MapValue1 = seed;
   info.MapCode = seed + 1;
   info.MapValue11 = seed + 11;
@@ -57,8 +58,7 @@ void Fill(AMapInfo& info, int32_t seed) {
 }
 
 void ExpectSame(const AMapInfo& a, const AMapInfo& b) {
-  EXPECT_EQ(a.bMapFlag3, b.bMapFlag3);
-  EXPECT_EQ(a.bMapFlag6, b.bMapFlag6);
+  EXPECT_EQ(a.MapFlags.Bits, b.MapFlags.Bits);
   EXPECT_EQ(a.MapValue1, b.MapValue1);
   EXPECT_EQ(a.MapCode, b.MapCode);
   EXPECT_EQ(a.MapValue11, b.MapValue11);
@@ -146,7 +146,7 @@ TEST_F(CopyTest, AssigningAnObjectToItselfLeavesItsListsAlone) {
 TEST_F(CopyTest, ACWndSFXTriggerCopiesValuesColoursAndLists) {
   auto* source = Create<ACWndSFXTrigger>("CWndSFXTrigger");
   source->TriggerValue = 17;
-  source->bTriggerFlag = true;
+  source->TriggerFlags.Set(AZARNTriggers::bTriggerFlag, true);
   source->SfxValue = 3;
   source->SfxArray1[3] = 13;
   source->SfxTriples[2] = FThreeValues{{4, 5, 6}};
@@ -154,7 +154,7 @@ TEST_F(CopyTest, ACWndSFXTriggerCopiesValuesColoursAndLists) {
   source->SfxColors1[1] = FColor(1, 2, 3, 4);
   source->SfxColors2[3] = FColor(5, 6, 7, 8);
   source->SfxBytes[7] = 0xEE;
-  source->bSfxFlag4 = true;
+  source->SfxFlags.Set(ACWndSFXTrigger::bSfxFlag4, true);
   source->SfxArray16[0] = 160;
   for (int32_t i = 0; i < 4; i++) {
     source->SfxTextLists[i].AddItem(FString(("list " + std::to_string(i)).c_str()));
@@ -168,7 +168,7 @@ TEST_F(CopyTest, ACWndSFXTriggerCopiesValuesColoursAndLists) {
 
   for (ACWndSFXTrigger* result : {copy, assigned}) {
     EXPECT_EQ(result->TriggerValue, 17);
-    EXPECT_TRUE(result->bTriggerFlag);
+    EXPECT_TRUE(result->TriggerFlags.Test(AZARNTriggers::bTriggerFlag));
     EXPECT_EQ(result->SfxValue, 3);
     EXPECT_EQ(result->SfxArray1[3], 13);
     EXPECT_EQ(result->SfxTriples[2].Values[1], 5);
@@ -176,7 +176,7 @@ TEST_F(CopyTest, ACWndSFXTriggerCopiesValuesColoursAndLists) {
     EXPECT_EQ(result->SfxColors1[1], FColor(1, 2, 3, 4));
     EXPECT_EQ(result->SfxColors2[3], FColor(5, 6, 7, 8));
     EXPECT_EQ(result->SfxBytes[7], 0xEE);
-    EXPECT_TRUE(result->bSfxFlag4);
+    EXPECT_TRUE(result->SfxFlags.Test(ACWndSFXTrigger::bSfxFlag4));
     EXPECT_EQ(result->SfxArray16[0], 160);
     for (int32_t i = 0; i < 4; i++) {
       EXPECT_EQ(Texts(result->SfxTextLists[i]),
@@ -190,7 +190,7 @@ TEST_F(CopyTest, AZARNPawnCopiesItsNameValuesAndFlags) {
   auto* source = Create<AZARNPawn>("ZARNPawn");
   source->PawnValue1 = 1;
   source->PawnValue2 = 2;
-  source->bPawnFlag2 = true;
+  source->PawnFlags.Set(AZARNPawn::bPawnFlag2, true);
   source->PawnValue3 = 3;
   source->PawnValue4 = 4;
   source->PawnName = FName("Sergeant", FNAME_Add);
@@ -200,13 +200,13 @@ TEST_F(CopyTest, AZARNPawnCopiesItsNameValuesAndFlags) {
 
   AZARNPawn* copy = CopyOf(*source, "AZARNPawn");
   auto* assigned = Create<AZARNPawn>("ZARNPawn");
-  assigned->bPawnFlag1 = true;
+  assigned->PawnFlags.Set(AZARNPawn::bPawnFlag1, true);
   Members("AZARNPawn").Assign(*assigned, *source);
   for (AZARNPawn* result : {copy, assigned}) {
     EXPECT_EQ(result->PawnValue1, 1);
     EXPECT_EQ(result->PawnValue2, 2);
-    EXPECT_FALSE(result->bPawnFlag1);
-    EXPECT_TRUE(result->bPawnFlag2);
+    EXPECT_FALSE(result->PawnFlags.Test(AZARNPawn::bPawnFlag1));
+    EXPECT_TRUE(result->PawnFlags.Test(AZARNPawn::bPawnFlag2));
     EXPECT_EQ(result->PawnValue3, 3);
     EXPECT_EQ(result->PawnValue4, 4);
     EXPECT_STREQ(*result->PawnName, "Sergeant");
@@ -230,31 +230,6 @@ TEST_F(CopyTest, ABloodFlowCopiesItsFlowValue) {
   }
   for (ABloodFlow* flow : {source, copy, assigned}) host_.Destroy(flow);
 }
-
-// A boolean word may hold bits that are not the class's own: copying takes
-// only the own bits from the source, one at a time, and keeps the others.
-struct BitWord {
-  const char* script_name;
-  const char* native_name;
-  uint32_t own_bits;
-  uint32_t* (*word)(UObject* object);  // the word precedes the field named
-};
-template <typename T>
-uint32_t* WordBefore(T* field) {
-  return reinterpret_cast<uint32_t*>(field) - 1;
-}
-const BitWord kBitWords[] = {
-    {"MapInfo", "AMapInfo", 0x3F,
-     [](UObject* o) { return WordBefore(&static_cast<AMapInfo*>(o)->MapValue1); }},
-    {"ZARNTriggers", "AZARNTriggers", 0x1,
-     [](UObject* o) { return WordBefore(&static_cast<AZARNTriggers*>(o)->TriggerValue); }},
-    {"CWndSFXTrigger", "ACWndSFXTrigger", 0x1F,
-     [](UObject* o) { return WordBefore(&static_cast<ACWndSFXTrigger*>(o)->SfxArray11[0]); }},
-    {"CWndSFXTrigger", "ACWndSFXTrigger", 0x1,  // its AZARNTriggers part
-     [](UObject* o) { return WordBefore(&static_cast<ACWndSFXTrigger*>(o)->TriggerValue); }},
-    {"ZARNPawn", "AZARNPawn", 0x3,
-     [](UObject* o) { return WordBefore(&static_cast<AZARNPawn*>(o)->PawnValue3); }},
-};
 
 TEST_F(CopyTest, OnlyTheClassesOwnBitsOfABooleanWordAreCopied) {
   for (const BitWord& row : kBitWords) {
@@ -283,11 +258,11 @@ TEST_F(CopyTest, OnlyTheClassesOwnBitsOfABooleanWordAreCopied) {
 TEST_F(CopyTest, BooleansLieInDeclarationOrderFromBitZero) {
   auto* info = Create<AMapInfo>("MapInfo");
   *WordBefore(&info->MapValue1) = 1u << 2;
-  EXPECT_TRUE(info->bMapFlag3);
-  EXPECT_FALSE(info->bMapFlag2);
+  EXPECT_TRUE(info->MapFlags.Test(AMapInfo::bMapFlag3));
+  EXPECT_FALSE(info->MapFlags.Test(AMapInfo::bMapFlag2));
   auto* sfx = Create<ACWndSFXTrigger>("CWndSFXTrigger");
   *WordBefore(&sfx->SfxArray11[0]) = 1u << 4;
-  EXPECT_TRUE(sfx->bSfxFlag5);
+  EXPECT_TRUE(sfx->SfxFlags.Test(ACWndSFXTrigger::bSfxFlag5));
   FMapEntry entry;
   entry.bEntryFlag2 = true;
   uint32_t entry_word = 0;

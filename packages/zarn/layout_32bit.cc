@@ -2,7 +2,7 @@
 // classes byte for byte: the registered sizes and the offset of every field.
 // A boolean word has no offset of its own; it is the four bytes before the
 // field that follows it. Compiled only where pointers are 32 bits wide.
-#include <cstddef>
+#include <stddef.h>
 
 #include "zarn/blood_flow.h"
 #include "zarn/cwnd_sfx_trigger.h"

@@ -1,8 +1,5 @@
 #include "zarn/map_info.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 struct FMapCodeOfKey {
   int32_t MapKey;
@@ -22,8 +19,10 @@ AMapInfo& AMapInfo::operator=(const AMapInfo& Other) = default;
 void AMapInfo::PostBeginPlay() {
   AActor::PostBeginPlay();
   const int32_t MapKey = Level->MapKey;
-  const auto* Found =
-      std::find_if(std::begin(kMapCodes), std::end(kMapCodes),
-                   [&](const FMapCodeOfKey& Entry) { return Entry.MapKey == MapKey; });
-  if (Found != std::end(kMapCodes)) MapCode = Found->MapCode;
+  for (const FMapCodeOfKey& Entry : kMapCodes) {
+    if (Entry.MapKey == MapKey) {
+      MapCode = Entry.MapCode;
+      return;
+    }
+  }
 }

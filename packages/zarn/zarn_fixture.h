@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "core/core.h"
 #include "engine/engine.h"
 #include "host/exported_members.h"
@@ -36,13 +34,13 @@ class ZarnTest : public ::testing::Test {
   // Source's copy, made by the exported copy constructor of `class_name`
   // over the memory the engine allocated.
   template <typename T>
-  T* CopyOf(const T& Source, const std::string& class_name) {
+  T* CopyOf(const T& Source, const char* class_name) {
     T* Copy = Allocate(Source);
     Members(class_name).CopyConstruct(Copy, Source);
     return Copy;
   }
-  engine_host::ExportedMembers Members(const std::string& class_name) const;
-  void* Symbol(const std::string& name) const { return host_.Symbol("ZARN", name.c_str()); }
+  engine_host::ExportedMembers Members(const char* class_name) const;
+  void* Symbol(const char* name) const { return host_.Symbol("ZARN", name); }
 
   engine_host::PackageHost host_;
   ULevel* level_ = nullptr;

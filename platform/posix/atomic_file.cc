@@ -9,6 +9,7 @@
 #include "platform/common/temp_name.h"
 #include "platform/posix/atomic_file_posix.h"
 #include "platform/posix/errno_status.h"
+#include "platform/posix/handles.h"
 
 namespace platform {
 namespace {
@@ -19,75 +20,76 @@ constexpr off_t kStartWritingEvery = 8 << 20;
 // an exclusive flock on its file until the file has replaced its target or is
 // gone, and the system drops it when the writer dies.
 void RemoveLeftovers(const std::string& folder, const std::string& target_name) {
-  DIR* dir = opendir(folder.c_str());
-  if (dir == nullptr) return;
-  while (dirent* entry = readdir(dir)) {
+  FolderStream dir(opendir(folder.c_str()));
+  if (!dir) return;
+  while (dirent* entry = readdir(dir.Get())) {
     if (!IsTempNameFor(entry->d_name, target_name, false)) continue;
     std::string path = folder + "/" + entry->d_name;
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) continue;
+    FileDescriptor fd(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (!fd) continue;
     struct stat held, named;
     // The name must still be the file locked: a writer may have just renamed it.
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &held) == 0 && S_ISREG(held.st_mode) &&
-        lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && fstat(fd.Get(), &held) == 0 &&
+        S_ISREG(held.st_mode) && lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
         held.st_ino == named.st_ino) {
       unlink(path.c_str());
     }
-    close(fd);
   }
-  closedir(dir);
 }
 
-// An unnamed file in `folder`, or -1 with errno set. EOPNOTSUPP, EISDIR or
+// An unnamed file in `folder`, or none with errno set. EOPNOTSUPP, EISDIR or
 // EINVAL say that the file system or the kernel has none.
-int OpenUnnamed(const std::string& folder) {
-  return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+FileDescriptor OpenUnnamed(const std::string& folder) {
+  return FileDescriptor(open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
 }
 
 bool UnnamedUnsupported(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
-// A new file of the pattern in `folder`, locked; -1 with errno set on failure.
-int OpenNamed(const std::string& folder, const std::string& target_name, std::string* name) {
+// A new file of the pattern in `folder`, locked; none with errno set on failure.
+FileDescriptor OpenNamed(const std::string& folder, const std::string& target_name,
+                         std::string* name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     *name = NewTempName(target_name);
     std::string path = folder + "/" + *name;
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    FileDescriptor fd(
+        open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (!fd) {
       if (errno == EEXIST) continue;
-      return -1;
+      return fd;
     }
     // Between the open and the lock another writer may take the new file for a
     // leftover and remove it; then it is still locked by that writer or no
     // longer linked, and a fresh name is tried.
     struct stat info;
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &info) == 0 && info.st_nlink > 0) return fd;
-    close(fd);
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0 && fstat(fd.Get(), &info) == 0 &&
+        info.st_nlink > 0) {
+      return fd;
+    }
   }
   errno = EEXIST;
-  return -1;
+  return FileDescriptor();
 }
 
 class PosixAtomicFileWriter final : public AtomicFileWriter {
  public:
   // `temp_name` is empty for an unnamed file.
   PosixAtomicFileWriter(std::string path, std::string folder, std::string target_name,
-                        std::string temp_name, int fd)
+                        std::string temp_name, FileDescriptor fd)
       : path_(std::move(path)),
         folder_(std::move(folder)),
         target_name_(std::move(target_name)),
         temp_name_(std::move(temp_name)),
-        fd_(fd) {}
+        fd_(std::move(fd)) {}
 
   ~PosixAtomicFileWriter() override {
     if (!committed_ && !temp_name_.empty()) unlink(TempPath().c_str());
-    if (fd_ >= 0) close(fd_);
   }
 
   Status Append(std::string_view data) override {
     while (!data.empty()) {
-      ssize_t written = write(fd_, data.data(), data.size());
+      ssize_t written = write(fd_.Get(), data.data(), data.size());
       if (written < 0) {
         if (errno == EINTR) continue;
         return ErrnoStatus("Cannot write " + path_, errno);
@@ -98,14 +100,14 @@ class PosixAtomicFileWriter final : public AtomicFileWriter {
     // The disk starts on what is written while the rest is still coming, so
     // that the flush of the commit waits only for the last of it.
     if (written_ - started_ >= kStartWritingEvery) {
-      sync_file_range(fd_, started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
+      sync_file_range(fd_.Get(), started_, written_ - started_, SYNC_FILE_RANGE_WRITE);
       started_ = written_;
     }
     return Status::Ok();
   }
 
   Status Commit() override {
-    if (fsync(fd_) != 0) return ErrnoStatus("Cannot write " + path_, errno);
+    if (fsync(fd_.Get()) != 0) return ErrnoStatus("Cannot write " + path_, errno);
     if (temp_name_.empty()) {
       Status linked = LinkUnnamed();
       if (!linked.ok()) return linked;
@@ -114,14 +116,10 @@ class PosixAtomicFileWriter final : public AtomicFileWriter {
       return ErrnoStatus("Cannot replace " + path_, errno);
     }
     committed_ = true;
-    close(fd_);
-    fd_ = -1;
+    fd_.Reset();
     // The rename itself reaches the disk with its folder.
-    int dir_fd = open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir_fd >= 0) {
-      fsync(dir_fd);
-      close(dir_fd);
-    }
+    FileDescriptor dir_fd(open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir_fd) fsync(dir_fd.Get());
     return Status::Ok();
   }
 
@@ -132,14 +130,14 @@ class PosixAtomicFileWriter final : public AtomicFileWriter {
   // link it in but not over an existing file, which the rename then replaces.
   // A crash between the two leaves that name, complete, for the next writer.
   Status LinkUnnamed() {
-    std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    std::string self = "/proc/self/fd/" + std::to_string(fd_.Get());
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string name = NewTempName(target_name_);
       std::string path = folder_ + "/" + name;
       int linked = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
       // Without /proc, a privileged writer can still link by descriptor.
       if (linked != 0 && errno == ENOENT)
-        linked = linkat(fd_, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
+        linked = linkat(fd_.Get(), "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH);
       if (linked == 0) {
         temp_name_ = name;
         return Status::Ok();
@@ -153,7 +151,7 @@ class PosixAtomicFileWriter final : public AtomicFileWriter {
   std::string folder_;
   std::string target_name_;
   std::string temp_name_;
-  int fd_;
+  FileDescriptor fd_;
   bool committed_ = false;
   off_t written_ = 0;
   off_t started_ = 0;  // bytes handed to the disk so far
@@ -171,17 +169,17 @@ std::unique_ptr<AtomicFileWriter> OpenAtomicFileWriter(const std::string& path,
   RemoveLeftovers(folder, target_name);
 
   std::string temp_name;
-  int fd = -1;
+  FileDescriptor fd;
   if (kind == TempFileKind::kUnnamedWhereSupported) {
     fd = OpenUnnamed(folder);
     // Nobody else can reach an unnamed file before it is linked in, so the
     // lock is granted at once.
-    if (fd >= 0) flock(fd, LOCK_EX | LOCK_NB);
+    if (fd) flock(fd.Get(), LOCK_EX | LOCK_NB);
   }
-  if (fd < 0 && (kind == TempFileKind::kNamed || UnnamedUnsupported(errno))) {
+  if (!fd && (kind == TempFileKind::kNamed || UnnamedUnsupported(errno))) {
     fd = OpenNamed(folder, target_name, &temp_name);
   }
-  if (fd < 0) {
+  if (!fd) {
     *status = ErrnoStatus("Cannot create a file beside " + path, errno);
     return nullptr;
   }
@@ -195,10 +193,11 @@ std::unique_ptr<AtomicFileWriter> OpenAtomicFileWriter(const std::string& path,
       umask(mask);
       mode = 0666 & ~mask;
     }
-    fchmod(fd, mode);
+    fchmod(fd.Get(), mode);
   }
   *status = Status::Ok();
-  return std::make_unique<PosixAtomicFileWriter>(path, folder, target_name, temp_name, fd);
+  return std::make_unique<PosixAtomicFileWriter>(path, folder, target_name, temp_name,
+                                                 std::move(fd));
 }
 
 std::unique_ptr<AtomicFileWriter> AtomicFileWriter::Open(const std::string& path,

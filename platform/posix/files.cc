@@ -9,6 +9,7 @@
 
 #include "platform/common/ascii.h"
 #include "platform/posix/errno_status.h"
+#include "platform/posix/handles.h"
 
 namespace platform {
 namespace {
@@ -20,16 +21,15 @@ bool Exists(const std::string& path) {
 
 // The entry of `folder` whose name equals `name` without regard to case, or "".
 std::string FindIgnoringCase(const std::string& folder, std::string_view name) {
-  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return {};
+  FolderStream dir(opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) return {};
   std::string found;
-  while (dirent* entry = readdir(dir)) {
+  while (dirent* entry = readdir(dir.Get())) {
     if (EqualsIgnoringCase(entry->d_name, name)) {
       found = entry->d_name;
       break;
     }
   }
-  closedir(dir);
   return found;
 }
 
@@ -73,14 +73,13 @@ bool FileExist(const std::string& path) {
 std::vector<std::string> FileNamesIn(const std::string& folder) {
   std::string resolved = ResolvePath(folder);
   std::vector<std::string> names;
-  DIR* dir = opendir(resolved.c_str());
-  if (dir == nullptr) return names;
-  while (dirent* entry = readdir(dir)) {
+  FolderStream dir(opendir(resolved.c_str()));
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir.Get())) {
     struct stat info;
     std::string path = resolved + "/" + entry->d_name;
     if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) names.push_back(entry->d_name);
   }
-  closedir(dir);
   return names;
 }
 

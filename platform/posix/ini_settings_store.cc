@@ -14,6 +14,7 @@
 #include "platform/file_reader.h"
 #include "platform/files.h"
 #include "platform/posix/errno_status.h"
+#include "platform/posix/handles.h"
 #include "platform/settings_store.h"
 
 namespace platform {
@@ -235,11 +236,10 @@ class IniSettingsStore final : public SettingsStore {
   // The settings folder itself is what is locked, so the lock leaves no file.
   class FolderLock final : public SystemLock {
    public:
-    explicit FolderLock(int fd) : fd_(fd) {}
-    ~FolderLock() override { close(fd_); }
+    explicit FolderLock(FileDescriptor fd) : fd_(std::move(fd)) {}
 
    private:
-    int fd_;
+    FileDescriptor fd_;
   };
 
   std::unique_ptr<SystemLock> TryLockChecked(std::string_view application,
@@ -247,14 +247,13 @@ class IniSettingsStore final : public SettingsStore {
     std::string folder = FolderPath(application);
     *status = CreateFolder(folder);
     if (!status->ok()) return nullptr;
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
+    FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd) {
       *status = ErrnoStatus("Cannot open the settings folder " + folder, errno);
       return nullptr;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return std::make_unique<FolderLock>(fd);
+    if (flock(fd.Get(), LOCK_EX | LOCK_NB) == 0) return std::make_unique<FolderLock>(std::move(fd));
     int error = errno;
-    close(fd);
     if (error != EWOULDBLOCK && error != EINTR) {
       *status = ErrnoStatus("Cannot lock the settings folder " + folder, error);
     }

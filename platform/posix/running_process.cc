@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/posix/errno_status.h"
+#include "platform/posix/handles.h"
 #include "platform/posix/spawn.h"
 
 namespace platform {
@@ -19,18 +20,15 @@ namespace {
 // before 5.3) the identity is checked again just before each signal.
 class PosixRunningProcess final : public RunningProcess {
  public:
-  PosixRunningProcess(ProcessIdentity identity, int pidfd)
-      : identity_(std::move(identity)), pidfd_(pidfd) {}
-  ~PosixRunningProcess() override {
-    if (pidfd_ >= 0) close(pidfd_);
-  }
+  PosixRunningProcess(ProcessIdentity identity, FileDescriptor pidfd)
+      : identity_(std::move(identity)), pidfd_(std::move(pidfd)) {}
 
   Status AskToStop() override { return Send(SIGTERM); }
   Status Kill() override { return Send(SIGKILL); }
 
   bool WaitForEnd(std::chrono::milliseconds limit) override {
-    if (pidfd_ >= 0) {
-      pollfd ended = {.fd = pidfd_, .events = POLLIN, .revents = 0};
+    if (pidfd_) {
+      pollfd ended = {.fd = pidfd_.Get(), .events = POLLIN, .revents = 0};
       return poll(&ended, 1, static_cast<int>(limit.count())) > 0;
     }
     auto deadline = std::chrono::steady_clock::now() + limit;
@@ -49,8 +47,9 @@ class PosixRunningProcess final : public RunningProcess {
 
   Status Send(int signal_number) {
     int sent = 0;
-    if (pidfd_ >= 0) {
-      sent = static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd_, signal_number, nullptr, 0));
+    if (pidfd_) {
+      sent =
+          static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd_.Get(), signal_number, nullptr, 0));
     } else if (Runs()) {
       sent = kill(static_cast<pid_t>(identity_.pid), signal_number);
     } else {
@@ -63,7 +62,7 @@ class PosixRunningProcess final : public RunningProcess {
   }
 
   ProcessIdentity identity_;
-  int pidfd_;
+  FileDescriptor pidfd_;
 };
 
 }  // namespace
@@ -74,18 +73,15 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
   if (identity.pid <= 0 || identity.start.empty()) return nullptr;
   pid_t pid = static_cast<pid_t>(identity.pid);
   // Opened before the identity is read: if it matches then, the pidfd is that process.
-  int pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (pidfd < 0 && errno == ESRCH) return nullptr;
-  if (pidfd < 0 && errno != ENOSYS) {
+  FileDescriptor pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
+  if (!pidfd && errno == ESRCH) return nullptr;
+  if (!pidfd && errno != ENOSYS) {
     *status = ErrnoStatus("Cannot look at process " + std::to_string(pid), errno);
     return nullptr;
   }
   ProcessIdentity now;
-  if (!IdentifyProcess(pid, &now).ok() || now != identity) {
-    if (pidfd >= 0) close(pidfd);
-    return nullptr;
-  }
-  return std::make_unique<PosixRunningProcess>(identity, pidfd);
+  if (!IdentifyProcess(pid, &now).ok() || now != identity) return nullptr;
+  return std::make_unique<PosixRunningProcess>(identity, std::move(pidfd));
 }
 
 }  // namespace platform

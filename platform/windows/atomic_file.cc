@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/common/temp_name.h"
+#include "platform/windows/handles.h"
 #include "platform/windows/win_status.h"
 
 namespace platform {
@@ -15,24 +16,24 @@ namespace {
 // what can be deleted is a crashed writer's leftover.
 void RemoveLeftovers(const std::string& folder, const std::string& target_name) {
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((folder + "\\." + target_name + ".*.tmp").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
+  FileSearch search(FindFirstFileA((folder + "\\." + target_name + ".*.tmp").c_str(), &found));
+  if (!search) return;
   do {
     if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
         IsTempNameFor(found.cFileName, target_name, true)) {
       DeleteFileA((folder + "\\" + found.cFileName).c_str());
     }
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  } while (FindNextFileA(search.Get(), &found));
 }
 
 class WindowsAtomicFileWriter final : public AtomicFileWriter {
  public:
-  WindowsAtomicFileWriter(std::string path, std::string temp_path, HANDLE file)
-      : path_(std::move(path)), temp_path_(std::move(temp_path)), file_(file) {}
+  WindowsAtomicFileWriter(std::string path, std::string temp_path, KernelHandle file)
+      : path_(std::move(path)), temp_path_(std::move(temp_path)), file_(std::move(file)) {}
 
   ~WindowsAtomicFileWriter() override {
-    if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+    // Opened without sharing, the file cannot be deleted by name while open.
+    file_.Reset();
     if (!committed_) DeleteFileA(temp_path_.c_str());
   }
 
@@ -40,7 +41,7 @@ class WindowsAtomicFileWriter final : public AtomicFileWriter {
     while (!data.empty()) {
       DWORD chunk = data.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(data.size());
       DWORD written = 0;
-      if (!WriteFile(file_, data.data(), chunk, &written, nullptr)) {
+      if (!WriteFile(file_.Get(), data.data(), chunk, &written, nullptr)) {
         return WindowsErrorStatus("Cannot write " + path_, GetLastError());
       }
       data.remove_prefix(written);
@@ -49,7 +50,7 @@ class WindowsAtomicFileWriter final : public AtomicFileWriter {
   }
 
   Status Commit() override {
-    if (!FlushFileBuffers(file_)) {
+    if (!FlushFileBuffers(file_.Get())) {
       return WindowsErrorStatus("Cannot write " + path_, GetLastError());
     }
     // Renamed through the handle, still held, so that no other writer can take
@@ -65,20 +66,19 @@ class WindowsAtomicFileWriter final : public AtomicFileWriter {
     MultiByteToWideChar(CP_ACP, 0, path_.data(), static_cast<int>(path_.size()), rename->FileName,
                         length);
     rename->FileName[length] = L'\0';
-    if (!SetFileInformationByHandle(file_, FileRenameInfo, rename,
+    if (!SetFileInformationByHandle(file_.Get(), FileRenameInfo, rename,
                                     static_cast<DWORD>(buffer.size()))) {
       return WindowsErrorStatus("Cannot replace " + path_, GetLastError());
     }
     committed_ = true;
-    CloseHandle(file_);
-    file_ = INVALID_HANDLE_VALUE;
+    file_.Reset();
     return Status::Ok();
   }
 
  private:
   std::string path_;
   std::string temp_path_;
-  HANDLE file_;
+  KernelHandle file_;
   bool committed_ = false;
 };
 
@@ -92,11 +92,11 @@ std::unique_ptr<AtomicFileWriter> AtomicFileWriter::Open(const std::string& path
   RemoveLeftovers(folder, target_name);
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string temp = folder + "\\" + NewTempName(target_name);
-    HANDLE file = CreateFileA(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
+    KernelHandle file(CreateFileA(temp.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) {
       *status = Status::Ok();
-      return std::make_unique<WindowsAtomicFileWriter>(path, temp, file);
+      return std::make_unique<WindowsAtomicFileWriter>(path, temp, std::move(file));
     }
     if (GetLastError() != ERROR_FILE_EXISTS) break;
   }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/handles.h"
 #include "platform/windows/win_status.h"
 
 namespace platform {
@@ -9,13 +10,13 @@ namespace {
 
 class WindowsFileReader final : public FileReader {
  public:
-  WindowsFileReader(std::string path, HANDLE file) : path_(std::move(path)), file_(file) {}
-  ~WindowsFileReader() override { CloseHandle(file_); }
+  WindowsFileReader(std::string path, KernelHandle file)
+      : path_(std::move(path)), file_(std::move(file)) {}
 
   Status Read(std::span<char> buffer, size_t* count) override {
     DWORD chunk = buffer.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(buffer.size());
     DWORD got = 0;
-    if (!ReadFile(file_, buffer.data(), chunk, &got, nullptr)) {
+    if (!ReadFile(file_.Get(), buffer.data(), chunk, &got, nullptr)) {
       *count = 0;
       return WindowsErrorStatus("Cannot read " + path_, GetLastError());
     }
@@ -25,26 +26,25 @@ class WindowsFileReader final : public FileReader {
 
  private:
   std::string path_;
-  HANDLE file_;
+  KernelHandle file_;
 };
 
 }  // namespace
 
 std::unique_ptr<FileReader> FileReader::Open(const std::string& path, Status* status) {
   // Others may read along, but nobody may change the file while it is read.
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!file) {
     *status = WindowsErrorStatus("Cannot open " + path, GetLastError());
     return nullptr;
   }
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    CloseHandle(file);
+  if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
     *status = Status::Error("Cannot read " + path + ": not a regular file");
     return nullptr;
   }
   *status = Status::Ok();
-  return std::make_unique<WindowsFileReader>(path, file);
+  return std::make_unique<WindowsFileReader>(path, std::move(file));
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/common/ascii.h"
 #include "platform/settings_store.h"
+#include "platform/windows/handles.h"
 #include "platform/windows/win_status.h"
 
 namespace platform {
@@ -20,27 +21,26 @@ std::string KeyPath(std::string_view application, std::string_view section) {
 
 bool IsString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
-// Closes the key it holds.
+// A key of the current user's, closed with its owner.
 class Key {
  public:
-  Key() = default;
-  ~Key() {
-    if (handle_ != nullptr) RegCloseKey(handle_);
-  }
-  Key(const Key&) = delete;
-  Key& operator=(const Key&) = delete;
-
   LONG Open(const std::string& path, REGSAM access) {
-    return RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, access, &handle_);
+    HKEY opened = nullptr;
+    LONG result = RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, access, &opened);
+    if (result == ERROR_SUCCESS) handle_.Reset(opened);
+    return result;
   }
   LONG Create(const std::string& path, REGSAM access) {
-    return RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, access, nullptr,
-                           &handle_, nullptr);
+    HKEY created = nullptr;
+    LONG result = RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, access, nullptr,
+                                  &created, nullptr);
+    if (result == ERROR_SUCCESS) handle_.Reset(created);
+    return result;
   }
-  HKEY get() const { return handle_; }
+  HKEY get() const { return handle_.Get(); }
 
  private:
-  HKEY handle_ = nullptr;
+  RegistryKey handle_;
 };
 
 // Every value of a section must be a string; one that is not cannot be read,
@@ -161,11 +161,10 @@ class RegistrySettingsStore final : public SettingsStore {
   // application data, <LocalAppData>\<application>\settings.lock, stands for it.
   class FileLock final : public SystemLock {
    public:
-    explicit FileLock(HANDLE file) : file_(file) {}
-    ~FileLock() override { CloseHandle(file_); }
+    explicit FileLock(KernelHandle file) : file_(std::move(file)) {}
 
    private:
-    HANDLE file_;
+    KernelHandle file_;
   };
 
   std::unique_ptr<SystemLock> TryLockChecked(std::string_view application,
@@ -186,20 +185,20 @@ class RegistrySettingsStore final : public SettingsStore {
       return nullptr;
     }
     std::string path = folder + "\\settings.lock";
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
+    KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
       *status = WindowsErrorStatus("Cannot open " + path, GetLastError());
       return nullptr;
     }
     OVERLAPPED whole = {};
-    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &whole)) {
+    if (LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                   &whole)) {
       *status = Status::Ok();
-      return std::make_unique<FileLock>(file);
+      return std::make_unique<FileLock>(std::move(file));
     }
     DWORD error = GetLastError();
-    CloseHandle(file);
     *status = error == ERROR_LOCK_VIOLATION ? Status::Ok()
                                             : WindowsErrorStatus("Cannot lock " + path, error);
     return nullptr;

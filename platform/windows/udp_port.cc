@@ -2,6 +2,7 @@
 
 #include <winsock2.h>
 
+#include "platform/windows/socket.h"
 #include "platform/windows/win_status.h"
 
 namespace platform {
@@ -13,20 +14,19 @@ Status TryBindUdpPort(std::uint16_t port, bool* in_use) {
     return WindowsErrorStatus("Cannot use the network", static_cast<DWORD>(error));
   }
   Status status;
-  SOCKET socket_handle = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  if (socket_handle == INVALID_SOCKET) {
+  // Closed at the end of the if, before the cleanup.
+  if (Socket socket_handle(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP)); !socket_handle) {
     status = WindowsErrorStatus("Cannot make a UDP socket", WSAGetLastError());
   } else {
     sockaddr_in address = {};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     address.sin_port = htons(port);
-    if (bind(socket_handle, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
+    if (bind(socket_handle.Get(), reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0) {
       DWORD error = WSAGetLastError();
       *in_use = error == WSAEADDRINUSE;
       status = WindowsErrorStatus("Cannot bind UDP port " + std::to_string(port), error);
     }
-    closesocket(socket_handle);
   }
   WSACleanup();
   return status;

@@ -229,7 +229,7 @@ void FormWindow::Layout() {
     SetWindowPos(controls_[row], nullptr, at.left, at.top, at.width, at.height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     bool password = design.kind == ControlKind::kTextBox && InputOf(design.name).password;
-    HFONT font = password ? password_font_.get() : window_font_.get();
+    HFONT font = password ? password_font_.Get() : window_font_.Get();
     SendMessageA(controls_[row], WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
 }

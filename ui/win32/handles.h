@@ -1,53 +1,36 @@
-// Owners of GDI and USER handles: each handle is released exactly once, when
-// its owner goes or takes another handle (a move-assignment releases the one
-// it replaces).
+// Owners of GDI and USER handles (platform/unique_handle.h): each handle is
+// deleted exactly once, when its owner goes or takes another handle (a
+// move-assignment deletes the one it replaces).
 #pragma once
 
 #include <windows.h>
 
-#include <utility>
+#include "platform/unique_handle.h"
 
 namespace ui::win32 {
 
-template <typename Handle, typename Release>
-class UniqueHandle {
- public:
-  UniqueHandle() = default;
-  explicit UniqueHandle(Handle handle) : handle_(handle) {}
-  ~UniqueHandle() { Reset(); }
-  UniqueHandle(UniqueHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-    if (this != &other) Reset(std::exchange(other.handle_, nullptr));
-    return *this;
-  }
-  UniqueHandle(const UniqueHandle&) = delete;
-  UniqueHandle& operator=(const UniqueHandle&) = delete;
-
-  Handle get() const { return handle_; }
-  explicit operator bool() const { return handle_ != nullptr; }
-  void Reset(Handle handle = nullptr) {
-    if (handle_ != nullptr) Release()(handle_);
-    handle_ = handle;
-  }
-
- private:
-  Handle handle_ = nullptr;
+// GDI and USER handles are null when there is none.
+template <typename Object>
+struct NullableHandleTraits {
+  using Handle = Object;
+  static constexpr Handle Invalid() { return nullptr; }
+  static bool IsValid(Handle handle) { return handle != nullptr; }
+};
+template <typename Object>
+struct GdiObjectTraits : NullableHandleTraits<Object> {
+  static void Close(Object object) { DeleteObject(object); }
+};
+struct IconTraits : NullableHandleTraits<HICON> {
+  static void Close(HICON icon) { DestroyIcon(icon); }
+};
+struct MemoryDcTraits : NullableHandleTraits<HDC> {
+  static void Close(HDC dc) { DeleteDC(dc); }
 };
 
-struct ReleaseGdiObject {
-  void operator()(HGDIOBJ object) const { DeleteObject(object); }
-};
-struct ReleaseIcon {
-  void operator()(HICON icon) const { DestroyIcon(icon); }
-};
-struct ReleaseDc {
-  void operator()(HDC dc) const { DeleteDC(dc); }
-};
-
-using Font = UniqueHandle<HFONT, ReleaseGdiObject>;
-using Bitmap = UniqueHandle<HBITMAP, ReleaseGdiObject>;
-using Icon = UniqueHandle<HICON, ReleaseIcon>;
-using MemoryDc = UniqueHandle<HDC, ReleaseDc>;
+using Font = platform::UniqueHandle<GdiObjectTraits<HFONT>>;
+using Bitmap = platform::UniqueHandle<GdiObjectTraits<HBITMAP>>;
+using Icon = platform::UniqueHandle<IconTraits>;
+using MemoryDc = platform::UniqueHandle<MemoryDcTraits>;
 
 // Selects an object into a device context for the owner's lifetime.
 class Selection {

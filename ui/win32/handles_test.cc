@@ -21,7 +21,7 @@ TEST(HandlesTest, MoveAssignmentReleasesTheHandleItReplaces) {
     font = Font(second);
     EXPECT_FALSE(Alive(first));
     EXPECT_TRUE(Alive(second));
-    EXPECT_EQ(font.get(), second);
+    EXPECT_EQ(font.Get(), second);
   }
   EXPECT_FALSE(Alive(second));
 }
@@ -31,7 +31,7 @@ TEST(HandlesTest, MovingHandsOverWithoutReleasing) {
   Font from(handle);
   Font to(std::move(from));
   EXPECT_FALSE(from);
-  EXPECT_EQ(to.get(), handle);
+  EXPECT_EQ(to.Get(), handle);
   EXPECT_TRUE(Alive(handle));
   to = std::move(to);
   EXPECT_TRUE(Alive(handle)) << "self-assignment keeps the handle";

@@ -1,6 +1,6 @@
 #include "core/array.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "core/memory.h"
 
@@ -38,7 +38,7 @@ int32_t FArray::Add(int32_t Count, int32_t ElementSize) {
 int32_t FArray::AddZeroed(int32_t Count, int32_t ElementSize) {
   const int32_t Index = Add(Count, ElementSize);
   if (Count > 0) {
-    std::memset(static_cast<char*>(Data) + Bytes(Index, ElementSize), 0, Bytes(Count, ElementSize));
+    memset(static_cast<char*>(Data) + Bytes(Index, ElementSize), 0, Bytes(Count, ElementSize));
   }
   return Index;
 }
@@ -48,8 +48,8 @@ void FArray::Insert(int32_t Index, int32_t Count, int32_t ElementSize) {
   if (!(Index <= ArrayNum)) appFailAssert("Index<=ArrayNum", __FILE__, __LINE__);
   const int32_t OldNum = Add(Count, ElementSize);
   char* Bytes0 = static_cast<char*>(Data);
-  std::memmove(Bytes0 + Bytes(Index + Count, ElementSize), Bytes0 + Bytes(Index, ElementSize),
-               Bytes(OldNum - Index, ElementSize));
+  memmove(Bytes0 + Bytes(Index + Count, ElementSize), Bytes0 + Bytes(Index, ElementSize),
+          Bytes(OldNum - Index, ElementSize));
 }
 
 // The three checks keep the engine's expression texts: package code and
@@ -60,8 +60,8 @@ void FArray::Remove(int32_t Index, int32_t Count, int32_t ElementSize) {
   if (!(Index + Count <= ArrayNum)) appFailAssert("Index+Count<=ArrayNum", __FILE__, __LINE__);
   if (Count <= 0) return;
   char* Bytes0 = static_cast<char*>(Data);
-  std::memmove(Bytes0 + Bytes(Index, ElementSize), Bytes0 + Bytes(Index + Count, ElementSize),
-               Bytes(ArrayNum - Index - Count, ElementSize));
+  memmove(Bytes0 + Bytes(Index, ElementSize), Bytes0 + Bytes(Index + Count, ElementSize),
+          Bytes(ArrayNum - Index - Count, ElementSize));
   ArrayNum -= Count;
 }
 

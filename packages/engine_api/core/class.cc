@@ -1,7 +1,5 @@
 #include "core/class.h"
 
-#include <algorithm>
-
 #include "core/class_definition.h"
 #include "core/errors.h"
 #include "core/math.h"
@@ -77,7 +75,7 @@ UFunction* UStruct::FindOwnFunction(FName FunctionName) const {
   return nullptr;
 }
 
-void UStruct::AddFunction(UFunction* Function) { Functions.push_back(Function); }
+void UStruct::AddFunction(UFunction* Function) { Functions.AddItem(Function); }
 
 UProperty* UStruct::FindProperty(FName PropertyName) const {
   for (UProperty* Property : Properties) {
@@ -86,20 +84,16 @@ UProperty* UStruct::FindProperty(FName PropertyName) const {
   return nullptr;
 }
 
-void UStruct::AddProperty(UProperty* Property) { Properties.push_back(Property); }
+void UStruct::AddProperty(UProperty* Property) { Properties.AddItem(Property); }
 
 void UStruct::ClearScript() {
   // Taken out first: a deleted field must not be found while others go.
-  std::vector<UFunction*> OldFunctions;
-  OldFunctions.swap(Functions);
-  std::vector<UProperty*> OldProperties;
-  OldProperties.swap(Properties);
-  for (auto Function = OldFunctions.rbegin(); Function != OldFunctions.rend(); ++Function) {
-    delete *Function;
-  }
-  for (auto Property = OldProperties.rbegin(); Property != OldProperties.rend(); ++Property) {
-    delete *Property;
-  }
+  const TArray<UFunction*> OldFunctions(Functions);
+  Functions.Empty();
+  const TArray<UProperty*> OldProperties(Properties);
+  Properties.Empty();
+  for (int32_t i = OldFunctions.Num() - 1; i >= 0; i--) delete OldFunctions[i];
+  for (int32_t i = OldProperties.Num() - 1; i >= 0; i--) delete OldProperties[i];
 }
 
 void UStruct::Destroy() {
@@ -130,7 +124,7 @@ UClass::UClass(ENativeConstructor, uint32_t InSize, uint32_t InClassFlags, UClas
       ScriptName(InName),
       PackageName(InPackageName),
       ConfigName(InConfigName) {
-  FObjectTable::Get().Pending.push_back(this);
+  FObjectTable::Get().Pending.AddItem(this);
 }
 
 UClass::UClass(UClass* InSuperClass)
@@ -162,24 +156,26 @@ UState* UClass::FindState(FName StateName) const {
   return nullptr;
 }
 
-void UClass::AddState(UState* State) { States.push_back(State); }
+void UClass::AddState(UState* State) { States.AddItem(State); }
 
 void UClass::ClearScript() {
   UState::ClearScript();
-  std::vector<UState*> OldStates;
-  OldStates.swap(States);
-  for (auto State = OldStates.rbegin(); State != OldStates.rend(); ++State) delete *State;
+  const TArray<UState*> OldStates(States);
+  States.Empty();
+  for (int32_t i = OldStates.Num() - 1; i >= 0; i--) delete OldStates[i];
 }
 
 void UClass::Destroy() {
-  std::vector<UClass*>& Pending = FObjectTable::Get().Pending;
-  Pending.erase(std::remove(Pending.begin(), Pending.end(), this), Pending.end());
+  TArray<UClass*>& Pending = FObjectTable::Get().Pending;
+  for (int32_t i = Pending.Num() - 1; i >= 0; i--) {
+    if (Pending[i] == this) Pending.Remove(i);
+  }
   UState::Destroy();
 }
 
-std::vector<UClass*> UClass::StaticRegisterPending() {
-  std::vector<UClass*> Registered;
-  Registered.swap(FObjectTable::Get().Pending);
+TArray<UClass*> UClass::StaticRegisterPending() {
+  TArray<UClass*> Registered(FObjectTable::Get().Pending);
+  FObjectTable::Get().Pending.Empty();
   for (UClass* Class : Registered) {
     FObjectTable::SetName(Class, FName(Class->ScriptName, FNAME_Add));
     FObjectTable::Get().Add(Class);

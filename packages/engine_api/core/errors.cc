@@ -1,50 +1,48 @@
 #include "core/errors.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <string>
-#include <utility>
+#include <stdarg.h>
+#include <stdio.h>
 
 #include "core/output_device.h"
+#include "core/strings.h"
 #include "core/text_format.h"
 
 namespace {
-std::string& UnwindHistory() {
-  static std::string History;
-  return History;
+FString& UnwindHistory() {
+  static FString* History = new FString;  // never destroyed, like the name table
+  return *History;
 }
 }  // namespace
 
-FEngineError::FEngineError(std::string InText) : Text(std::move(InText)) {}
-
-const char* FEngineError::what() const noexcept { return Text.c_str(); }
+FEngineError::FEngineError(const char* InText) { appStrncpy(Text, InText, sizeof(Text)); }
 
 void appFailAssert(const char* Expression, const char* File, int Line) {
-  std::string Text = "Assertion failed: " + std::string(Expression) + " [File:" + File +
-                     "] [Line: " + std::to_string(Line) + "]";
-  GLog->Serialize(Text.c_str());
-  throw FEngineError(std::move(Text));
+  char Text[sizeof(FEngineError)];
+  snprintf(Text, sizeof(Text), "Assertion failed: %s [File:%s] [Line: %d]", Expression, File, Line);
+  Text[sizeof(Text) - 1] = '\0';  // Microsoft's C runtime leaves a cut text unterminated
+  GLog->Serialize(Text);
+  throw FEngineError(Text);
 }
 
 void appErrorf(const char* Format, ...) {
   va_list Args;
   va_start(Args, Format);
-  std::string Text = FormatTextV(Format, Args);
+  const FString Text = FormatTextV(Format, Args);
   va_end(Args);
-  GLog->Serialize(Text.c_str());
-  throw FEngineError(std::move(Text));
+  GLog->Serialize(*Text);
+  throw FEngineError(*Text);
 }
 
 void appUnwindf(const char* Format, ...) {
   va_list Args;
   va_start(Args, Format);
-  std::string Entry = FormatTextV(Format, Args);
+  const FString Entry = FormatTextV(Format, Args);
   va_end(Args);
-  std::string& History = UnwindHistory();
-  if (!History.empty()) History += " <- ";
+  FString& History = UnwindHistory();
+  if (History.Len() > 0) History += " <- ";
   History += Entry;
 }
 
-std::string appUnwindHistory() { return UnwindHistory(); }
+const char* appUnwindHistory() { return *UnwindHistory(); }
 
-void appClearUnwind() { UnwindHistory().clear(); }
+void appClearUnwind() { UnwindHistory() = ""; }

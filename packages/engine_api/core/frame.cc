@@ -1,7 +1,6 @@
 #include "core/frame.h"
 
-#include <cstring>
-#include <vector>
+#include <string.h>
 
 #include "core/class.h"
 #include "core/errors.h"
@@ -28,7 +27,7 @@ namespace {
 template <typename T>
 T ReadOperand(const uint8_t*& Code) {
   T Value;
-  std::memcpy(&Value, Code, sizeof(T));
+  memcpy(&Value, Code, sizeof(T));
   Code += sizeof(T);
   return Value;
 }
@@ -37,13 +36,13 @@ void CopyValue(EScriptType Type, void* Dest, const void* Src) {
   if (Type == EScriptType::String) {
     *static_cast<FString*>(Dest) = *static_cast<const FString*>(Src);
   } else {
-    std::memcpy(Dest, Src, static_cast<size_t>(ScriptTypeSize(Type)));
+    memcpy(Dest, Src, static_cast<size_t>(ScriptTypeSize(Type)));
   }
 }
 
 template <typename T>
 void WriteResult(void* Result, const T& Value) {
-  if (Result) std::memcpy(Result, &Value, sizeof(T));
+  if (Result) memcpy(Result, &Value, sizeof(T));
 }
 
 }  // namespace
@@ -51,7 +50,7 @@ void WriteResult(void* Result, const T& Value) {
 FFrame::FFrame(UObject* InObject, UStruct* InNode, const uint8_t* InCode, uint8_t* InLocals)
     : Node(InNode), Object(InObject), Code(InCode), Locals(InLocals) {}
 
-void FFrame::Step(UObject* Context, void* Result) {
+void FFrame::Step(UObject* Context, void* const Result) {
   const uint8_t Token = *Code++;
   if (Token >= EX_IntConst && Token <= EX_ObjectConst) {
     // A constant is nobody's variable; a line marker leaves what the last
@@ -98,7 +97,7 @@ void FFrame::Step(UObject* Context, void* Result) {
       return;
     case EX_StringConst: {
       const char* Text = reinterpret_cast<const char*>(Code);
-      Code += std::strlen(Text) + 1;
+      Code += strlen(Text) + 1;
       if (Result) *static_cast<FString*>(Result) = Text;
       return;
     }
@@ -131,19 +130,19 @@ void UObject::ProcessEvent(UFunction* Function, void* Parms, void* Result) {
   if (!Func) appErrorf("Native %s is not bound", Function->GetName());
   // The parameter block is the frame's locals: one local-variable expression
   // per parameter, each at its natural alignment.
-  std::vector<uint8_t> Code;
+  TArray<uint8_t> Code;
   int32_t Offset = 0;
   for (EScriptType Type : Function->ParmTypes) {
     const int32_t Align = ScriptTypeAlign(Type);
     Offset = (Offset + Align - 1) / Align * Align;
-    Code.push_back(EX_LocalVariable);
-    Code.push_back(static_cast<uint8_t>(Type));
-    const uint8_t* OffsetBytes = reinterpret_cast<const uint8_t*>(&Offset);
-    Code.insert(Code.end(), OffsetBytes, OffsetBytes + sizeof(Offset));
+    Code.AddItem(EX_LocalVariable);
+    Code.AddItem(static_cast<uint8_t>(Type));
+    const int32_t At = Code.Add(static_cast<int32_t>(sizeof(Offset)));
+    memcpy(&Code[At], &Offset, sizeof(Offset));
     Offset += ScriptTypeSize(Type);
   }
-  Code.push_back(EX_EndFunctionParms);
-  Code.push_back(0);  // what follows the end token is never a line marker here
-  FFrame Stack(this, Function, Code.data(), static_cast<uint8_t*>(Parms));
+  Code.AddItem(EX_EndFunctionParms);
+  Code.AddItem(0);  // what follows the end token is never a line marker here
+  FFrame Stack(this, Function, Code.begin(), static_cast<uint8_t*>(Parms));
   (this->*Func)(Stack, Result);
 }

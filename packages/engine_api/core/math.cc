@@ -1,7 +1,7 @@
 #include "core/math.h"
 
-#include <cmath>
+#include <math.h>
 
-float appSqrt(float Value) { return std::sqrt(Value); }
+float appSqrt(float Value) { return sqrtf(Value); }
 
-float appRSqrt(float Value) { return 1.0f / std::sqrt(Value); }
+float appRSqrt(float Value) { return 1.0f / sqrtf(Value); }

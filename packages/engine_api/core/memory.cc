@@ -1,30 +1,30 @@
 #include "core/memory.h"
 
-#include <cstdlib>
+#include <stdlib.h>
 
 #include "core/errors.h"
 
 namespace {
 
-class FMallocDefault : public FMalloc {
+class FMallocDefault final : public FMalloc {
  public:
-  void* Malloc(std::size_t Size, const char* Tag) override { return Realloc(nullptr, Size, Tag); }
-  void* Realloc(void* Original, std::size_t Size, const char* Tag) override {
+  void* Malloc(size_t Size, const char* Tag) override { return Realloc(nullptr, Size, Tag); }
+  void* Realloc(void* Original, size_t Size, const char* Tag) override {
     if (Size == 0) {
-      std::free(Original);
+      free(Original);
       return nullptr;
     }
-    void* Result = std::realloc(Original, Size);
-    if (!Result) appErrorf("Out of memory: %zu bytes for %s", Size, Tag);
+    void* Result = realloc(Original, Size);
+    if (!Result)
+      appErrorf("Out of memory: %lu bytes for %s", static_cast<unsigned long>(Size), Tag);
     return Result;
   }
-  void Free(void* Original) override { std::free(Original); }
+  void Free(void* Original) override { free(Original); }
 };
 
-FMallocDefault DefaultMalloc;
+// Constant-initialised and never destroyed (see FMalloc).
+constinit FMallocDefault DefaultMalloc;
 
 }  // namespace
 
 FMalloc* GMalloc = &DefaultMalloc;
-
-FMalloc::~FMalloc() = default;

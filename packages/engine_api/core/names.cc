@@ -1,24 +1,36 @@
 #include "core/names.h"
 
-#include <string>
-#include <unordered_map>
-#include <vector>
+#include <string.h>
 
 #include "core/strings.h"
 
 namespace {
 
-std::string Folded(const char* Text) {
-  std::string Key(Text);
-  for (char& C : Key) {
-    if (C >= 'a' && C <= 'z') C = static_cast<char>(C - 'a' + 'A');
-  }
-  return Key;
+char Folded(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
+
+uint32_t FoldedHash(const char* Text) {
+  uint32_t Hash = 2166136261u;  // FNV-1a over the upper-case letters
+  for (; *Text; Text++) Hash = (Hash ^ static_cast<uint8_t>(Folded(*Text))) * 16777619u;
+  return Hash;
 }
 
+// The entries in order of creation, each name's text as first spelt, with a
+// hash of the texts folded to upper case (chains of entry indices).
 struct FNameTable {
-  std::vector<std::string> Entries{"None"};
-  std::unordered_map<std::string, int32_t> ByFoldedText{{"NONE", 0}};
+  static constexpr uint32_t kBuckets = 4096;
+  FNameTable() {
+    for (int32_t& Head : Buckets) Head = -1;
+    Add("None", FoldedHash("None"));
+  }
+  int32_t Add(const char* Text, uint32_t Hash) {
+    const int32_t Index = Entries.AddItem(FString(Text));
+    Next.AddItem(Buckets[Hash % kBuckets]);
+    Buckets[Hash % kBuckets] = Index;
+    return Index;
+  }
+  TArray<FString> Entries;
+  TArray<int32_t> Next;
+  int32_t Buckets[kBuckets];
 };
 
 // Never destroyed: names are read while libraries unload at process end.
@@ -32,18 +44,17 @@ FNameTable& Table() {
 FName::FName(const char* Text, EFindName FindType, bool Exact) : Index(NAME_None) {
   if (!Text || !*Text) return;
   FNameTable& Names = Table();
-  const std::string Key = Folded(Text);
-  const auto Found = Names.ByFoldedText.find(Key);
-  if (Found != Names.ByFoldedText.end()) {
-    if (!Exact || Names.Entries[Found->second] == Text) Index = Found->second;
+  const uint32_t Hash = FoldedHash(Text);
+  for (int32_t Entry = Names.Buckets[Hash % FNameTable::kBuckets]; Entry >= 0;
+       Entry = Names.Next[Entry]) {
+    if (appStricmp(*Names.Entries[Entry], Text) != 0) continue;
+    if (!Exact || strcmp(*Names.Entries[Entry], Text) == 0) Index = Entry;
     return;
   }
   if (FindType == FNAME_Find) return;
-  Index = static_cast<int32_t>(Names.Entries.size());
-  Names.Entries.emplace_back(Text);
-  Names.ByFoldedText.emplace(Key, Index);
+  Index = Names.Add(Text, Hash);
 }
 
-const char* FName::operator*() const { return Table().Entries[Index].c_str(); }
+const char* FName::operator*() const { return *Table().Entries[Index]; }
 
-int32_t FName::GetMaxNames() { return static_cast<int32_t>(Table().Entries.size()); }
+int32_t FName::GetMaxNames() { return Table().Entries.Num(); }

@@ -1,8 +1,6 @@
 #include "core/object.h"
 
-#include <cstring>
-#include <map>
-#include <string>
+#include <string.h>
 
 #include "core/class.h"
 #include "core/class_definition.h"
@@ -11,6 +9,7 @@
 #include "core/memory.h"
 #include "core/object_table.h"
 #include "core/output_device.h"
+#include "core/text_format.h"
 
 UClass UObject::PrivateStaticClass(EC_NativeConstructor, sizeof(UObject), 0, nullptr, nullptr,
                                    FGuid(), "Object", "Core", UObject::StaticConfigName(),
@@ -58,25 +57,29 @@ uint32_t UObject::Release() { return 1; }
 
 int32_t UObject::MyStaticSize() { return Class ? Class->GetPropertiesSize() : sizeof(UObject); }
 
-void* UObject::operator new(std::size_t, UObject* Outer, FName Name, uint32_t Flags) {
+void* UObject::operator new(size_t, UObject* Outer, FName Name, uint32_t Flags) {
   // Only UObject's own operator new lands here; classes define their own.
   return StaticAllocateObject(StaticClass(), Outer, Name, Flags, nullptr, GError, nullptr, nullptr);
 }
 
-void* UObject::operator new(std::size_t, EInternal* Memory) { return Memory; }
+void* UObject::operator new(size_t, EInternal* Memory) { return Memory; }
 
-void UObject::operator delete(void* Object, std::size_t) { GMalloc->Free(Object); }
+void UObject::operator delete(void* Object, size_t) { GMalloc->Free(Object); }
 
 namespace {
 
 FName UniqueName(UClass* Class) {
-  static std::map<int32_t, int32_t> NextNumber;
-  const char* Base = Class->GetScriptName();
+  // The next number of each class, by the index of the class's name; never
+  // destroyed, like the name table.
+  static TArray<int32_t>* NextNumber = new TArray<int32_t>;
+  const int32_t Slot = Class->GetFName().GetIndex();
+  if (Slot >= NextNumber->Num()) NextNumber->AddZeroed(Slot + 1 - NextNumber->Num());
   for (;;) {
-    const std::string Text = Base + std::to_string(NextNumber[Class->GetFName().GetIndex()]++);
-    if (FName(Text.c_str(), FNAME_Find) == NAME_None ||
-        !UObject::StaticFindObject(UObject::StaticClass(), AnyPackage(), Text.c_str())) {
-      return FName(Text.c_str(), FNAME_Add);
+    const FString Text =
+        FString(Class->GetScriptName()) + FormatText("%d", static_cast<int>((*NextNumber)[Slot]++));
+    if (FName(*Text, FNAME_Find) == NAME_None ||
+        !UObject::StaticFindObject(UObject::StaticClass(), AnyPackage(), *Text)) {
+      return FName(*Text, FNAME_Add);
     }
   }
 }
@@ -111,7 +114,7 @@ UObject* UObject::StaticAllocateObject(UClass* Class, UObject* InOuter, FName Na
   }
   const size_t Size = static_cast<size_t>(Class->GetPropertiesSize());
   void* Memory = GMalloc->Malloc(Size, Class->GetScriptName());
-  std::memset(Memory, 0, Size);
+  memset(Memory, 0, Size);
   UObject* Object = static_cast<UObject*>(Memory);
   FObjectTable::Prepare(Object, Class, InOuter, Name, SetFlags & ~RF_Destroyed);
   FObjectTable::Get().Add(Object);
@@ -148,10 +151,10 @@ UObject* UObject::StaticFindObject(UClass* Class, UObject* InOuter, const char* 
 
 int32_t UObject::GetObjectCount() { return FObjectTable::Get().Count(); }
 
-std::vector<UObject*> UObject::GetObjects() {
-  std::vector<UObject*> Live;
+TArray<UObject*> UObject::GetObjects() {
+  TArray<UObject*> Live;
   for (UObject* Object : FObjectTable::Get().Objects()) {
-    if (Object) Live.push_back(Object);
+    if (Object) Live.AddItem(Object);
   }
   return Live;
 }

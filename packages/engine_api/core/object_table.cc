@@ -1,7 +1,5 @@
 #include "core/object_table.h"
 
-#include <algorithm>
-
 FObjectTable& FObjectTable::Get() {
   static FObjectTable* Table = new FObjectTable;  // never destroyed, see the header
   return *Table;
@@ -9,27 +7,25 @@ FObjectTable& FObjectTable::Get() {
 
 void FObjectTable::Add(UObject* Object) {
   int32_t Slot;
-  if (!FreeSlots.empty()) {
-    Slot = FreeSlots.back();
-    FreeSlots.pop_back();
+  if (FreeSlots.Num() > 0) {
+    Slot = FreeSlots[FreeSlots.Num() - 1];
+    FreeSlots.Remove(FreeSlots.Num() - 1);
     Objects_[Slot] = Object;
   } else {
-    Slot = static_cast<int32_t>(Objects_.size());
-    Objects_.push_back(Object);
+    Slot = Objects_.AddItem(Object);
   }
   Object->Index = Slot;
   Live++;
 }
 
 bool FObjectTable::Contains(const UObject* Object) const {
-  return Object->Index >= 0 && Object->Index < static_cast<int32_t>(Objects_.size()) &&
-         Objects_[Object->Index] == Object;
+  return Object->Index >= 0 && Object->Index < Objects_.Num() && Objects_[Object->Index] == Object;
 }
 
 void FObjectTable::Remove(UObject* Object) {
   if (!Contains(Object)) return;
   Objects_[Object->Index] = nullptr;
-  FreeSlots.push_back(Object->Index);
+  FreeSlots.AddItem(Object->Index);
   Object->Index = -1;
   Live--;
 }

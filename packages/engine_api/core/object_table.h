@@ -4,9 +4,9 @@
 // unloads late still take their classes out of it.
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include <stdint.h>
 
+#include "core/array.h"
 #include "core/object.h"
 
 class FObjectTable {
@@ -18,17 +18,18 @@ class FObjectTable {
   // Takes the object out when it is in; does nothing otherwise.
   void Remove(UObject* Object);
   bool Contains(const UObject* Object) const;
-  const std::vector<UObject*>& Objects() const { return Objects_; }
+  // Slot by slot; a free slot holds null.
+  const TArray<UObject*>& Objects() const { return Objects_; }
   int32_t Count() const { return Live; }
 
-  std::vector<UClass*> Pending;
+  TArray<UClass*> Pending;
 
   // Bookkeeping of UObject that the engine writes outside constructors.
   static void Prepare(UObject* Object, UClass* Class, UObject* Outer, FName Name, uint32_t Flags);
   static void SetName(UObject* Object, FName Name) { Object->NameIndex = Name.GetIndex(); }
 
  private:
-  std::vector<UObject*> Objects_;
-  std::vector<int32_t> FreeSlots;
+  TArray<UObject*> Objects_;
+  TArray<int32_t> FreeSlots;
   int32_t Live = 0;
 };

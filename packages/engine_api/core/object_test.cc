@@ -10,6 +10,7 @@
 
 #include "core/test_probe.h"
 #include "host/package_host.h"
+#include "host/std_copies.h"
 
 namespace {
 
@@ -174,8 +175,9 @@ TEST(ObjectTest, ClassConstructorOnlyRecordsASuperClassThatIsNotBuiltYet) {
         FGuid(), "LateSuper", "LateTest", UObject::StaticConfigName(), 0,
         &UProbe::InternalConstructor, &UObject::StaticConstructor);
     EXPECT_FALSE(Sub.IsRegistered());
-    const std::vector<UClass*> Registered = UClass::StaticRegisterPending();
-    EXPECT_THAT(Registered, ElementsAre(&Sub, Super)) << "in the order they were built";
+    const TArray<UClass*> Registered = UClass::StaticRegisterPending();
+    EXPECT_THAT(engine_host::ToVector(Registered), ElementsAre(&Sub, Super))
+        << "in the order they were built";
     EXPECT_TRUE(Sub.IsChildOf(UProbe::StaticClass()));
     EXPECT_EQ(UObject::StaticFindObject(UClass::StaticClass(), AnyPackage(), "LateSub"), &Sub);
     Super->~UClass();  // unloading destroys them, last built first
@@ -191,7 +193,7 @@ TEST(GuardTest, OtherExceptionsRecordTheGuardNameAndPassOn) {
       Guarded("Outer::Run",
               [] { Guarded("Inner::Run", []() -> int { throw std::runtime_error("x"); }); }),
       std::runtime_error);
-  EXPECT_EQ(appUnwindHistory(), "Inner::Run <- Outer::Run");
+  EXPECT_STREQ(appUnwindHistory(), "Inner::Run <- Outer::Run");
 }
 
 TEST(GuardTest, EngineErrorsPassUnchangedWithoutRecording) {
@@ -202,7 +204,7 @@ TEST(GuardTest, EngineErrorsPassUnchangedWithoutRecording) {
   } catch (const FEngineError& Error) {
     EXPECT_THAT(Error.what(), HasSubstr("Assertion failed: 1 + 1 == 3"));
   }
-  EXPECT_EQ(appUnwindHistory(), "");
+  EXPECT_STREQ(appUnwindHistory(), "");
   EXPECT_EQ(Guarded("Value::Run", [] { return 42; }), 42);
 }
 

@@ -1,8 +1,7 @@
 #include "core/output_device.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <string>
+#include <stdarg.h>
+#include <stdio.h>
 
 #include "core/errors.h"
 #include "core/text_format.h"
@@ -11,7 +10,7 @@ namespace {
 
 class FOutputDeviceStderr : public FOutputDevice {
  public:
-  void Serialize(const char* Line) override { std::fprintf(stderr, "Log: %s\n", Line); }
+  void Serialize(const char* Line) override { fprintf(stderr, "Log: %s\n", Line); }
 };
 
 class FOutputDeviceFatal : public FOutputDevice {
@@ -32,7 +31,7 @@ FOutputDevice::~FOutputDevice() = default;
 void FOutputDevice::Logf(const char* Format, ...) {
   va_list Args;
   va_start(Args, Format);
-  const std::string Line = FormatTextV(Format, Args);
+  const FString Line = FormatTextV(Format, Args);
   va_end(Args);
-  Serialize(Line.c_str());
+  Serialize(*Line);
 }

@@ -1,8 +1,6 @@
 #include "core/strings.h"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
+#include <string.h>
 
 namespace {
 char Upper(char C) { return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C; }
@@ -24,20 +22,27 @@ FString& FString::operator=(const char* Text) {
     Empty();
     return *this;
   }
-  const std::string Copy(Text);  // Text may point into this string
-  const int32_t Size = static_cast<int32_t>(Copy.size()) + 1;
-  Empty(Size);
-  FArray::Add(Size, 1);
-  std::memcpy(Data, Copy.c_str(), static_cast<size_t>(Size));
+  SetJoined("", Text);
   return *this;
 }
 
 const char* FString::operator*() const { return Num() ? static_cast<const char*>(Data) : ""; }
 
 FString& FString::operator+=(const char* Text) {
-  if (!Text || !*Text) return *this;
-  const std::string Joined = std::string(**this) + Text;
-  return *this = Joined.c_str();
+  if (Text && *Text) SetJoined(**this, Text);
+  return *this;
+}
+
+void FString::SetJoined(const char* Head, const char* Tail) {
+  // Either text may lie in this string's memory: it is read before that goes.
+  const size_t HeadLength = strlen(Head), TailLength = strlen(Tail);
+  const size_t Size = HeadLength + TailLength + 1;
+  char* Joined = static_cast<char*>(GMalloc->Malloc(Size, "FString"));
+  memcpy(Joined, Head, HeadLength);
+  memcpy(Joined + HeadLength, Tail, TailLength + 1);
+  GMalloc->Free(Data);
+  Data = Joined;
+  ArrayNum = ArrayMax = static_cast<int32_t>(Size);
 }
 
 FString& FString::operator+=(const FString& Other) { return *this += *Other; }
@@ -71,16 +76,17 @@ FStringNoInit& FStringNoInit::operator=(const char* Text) {
   return *this;
 }
 
-char* appStrcpy(char* Dest, const char* Src) { return std::strcpy(Dest, Src); }
+char* appStrcpy(char* Dest, const char* Src) { return strcpy(Dest, Src); }
 
-char* appStrncpy(char* Dest, const char* Src, std::size_t MaxLen) {
-  const std::size_t Length = std::min(std::strlen(Src), MaxLen - 1);
-  std::memmove(Dest, Src, Length);
+char* appStrncpy(char* Dest, const char* Src, size_t MaxLen) {
+  size_t Length = strlen(Src);
+  if (Length > MaxLen - 1) Length = MaxLen - 1;
+  memmove(Dest, Src, Length);
   Dest[Length] = '\0';
   return Dest;
 }
 
-std::size_t appStrlen(const char* Text) { return std::strlen(Text); }
+size_t appStrlen(const char* Text) { return strlen(Text); }
 
 int appStricmp(const char* A, const char* B) {
   for (;; A++, B++) {

@@ -1,15 +1,35 @@
 #include "core/text_format.h"
 
-#include <cstdio>
-#include <vector>
+#include <stdio.h>
 
-std::string FormatTextV(const char* Format, va_list Args) {
-  va_list Measure;
-  va_copy(Measure, Args);
-  const int Length = std::vsnprintf(nullptr, 0, Format, Measure);
-  va_end(Measure);
-  if (Length <= 0) return std::string();
-  std::vector<char> Buffer(static_cast<size_t>(Length) + 1);
-  std::vsnprintf(Buffer.data(), Buffer.size(), Format, Args);
-  return std::string(Buffer.data(), static_cast<size_t>(Length));
+FString FormatTextV(const char* Format, va_list Args) {
+  // Grown until the text fits: the C runtime that Microsoft's ABI brings
+  // reports only that a text was cut, not the room it needs.
+  char Fixed[256];
+  char* Buffer = Fixed;
+  int32_t Size = sizeof(Fixed);
+  FString Text;
+  for (;;) {
+    va_list Attempt;
+    va_copy(Attempt, Args);
+    const int Length = vsnprintf(Buffer, static_cast<size_t>(Size), Format, Attempt);
+    va_end(Attempt);
+    if (Length >= 0 && Length < Size) {
+      Text = Buffer;
+      break;
+    }
+    Size = Length >= Size ? Length + 1 : Size * 2;
+    Buffer = static_cast<char*>(GMalloc->Realloc(Buffer == Fixed ? nullptr : Buffer,
+                                                 static_cast<size_t>(Size), "FormatTextV"));
+  }
+  if (Buffer != Fixed) GMalloc->Free(Buffer);
+  return Text;
+}
+
+FString FormatText(const char* Format, ...) {
+  va_list Args;
+  va_start(Args, Format);
+  FString Text = FormatTextV(Format, Args);
+  va_end(Args);
+  return Text;
 }

@@ -1,7 +1,9 @@
-// printf-style formatting into a std::string, for log lines and errors.
+// printf-style formatting into an FString, for log lines and errors.
 #pragma once
 
-#include <cstdarg>
-#include <string>
+#include <stdarg.h>
 
-std::string FormatTextV(const char* Format, va_list Args);
+#include "core/strings.h"
+
+FString FormatTextV(const char* Format, va_list Args);
+FString FormatText(const char* Format, ...);

@@ -1,6 +1,6 @@
 #include "engine/actor.h"
 
-#include <cstring>
+#include <string.h>
 
 #include "core/class_definition.h"
 #include "engine/engine_names.h"
@@ -31,11 +31,11 @@ void AActor::CopyActorFields(const AActor& Other) {
   XLevel = Other.XLevel;
   Mesh = Other.Mesh;
   bBegunPlay = Other.bBegunPlay;
-  std::memcpy(ReservedA, Other.ReservedA, sizeof(ReservedA));
+  memcpy(ReservedA, Other.ReservedA, sizeof(ReservedA));
   Level = Other.Level;
-  std::memcpy(ReservedB, Other.ReservedB, sizeof(ReservedB));
+  memcpy(ReservedB, Other.ReservedB, sizeof(ReservedB));
   DrawScale = Other.DrawScale;
-  std::memcpy(ReservedC, Other.ReservedC, sizeof(ReservedC));
+  memcpy(ReservedC, Other.ReservedC, sizeof(ReservedC));
 }
 
 AActor::~AActor() { ConditionalDestroy(); }

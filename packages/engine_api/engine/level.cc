@@ -1,8 +1,5 @@
 #include "engine/level.h"
 
-#include <cmath>
-#include <vector>
-
 #include "core/class_definition.h"
 #include "engine/actor.h"
 #include "engine/info.h"
@@ -38,7 +35,9 @@ bool EnterBox(const FVector& Min, const FVector& Max, const FVector& Start, cons
     float T1 = (Lo - S) / D, T2 = (Hi - S) / D;
     float Sign = -1.f;  // entering through the low face: the normal points down the axis
     if (T1 > T2) {
-      std::swap(T1, T2);
+      const float Nearer = T2;
+      T2 = T1;
+      T1 = Nearer;
       Sign = 1.f;
     }
     if (T1 >= Enter) {
@@ -46,7 +45,7 @@ bool EnterBox(const FVector& Min, const FVector& Max, const FVector& Start, cons
       EnterAxis = A;
       EnterSign = Sign;
     }
-    Exit = std::min(Exit, T2);
+    if (T2 < Exit) Exit = T2;
     if (Enter > Exit) return false;
   }
   if (EnterAxis < 0) return false;
@@ -74,8 +73,10 @@ void MovePawn(ULevel& Level, APawn& Pawn, float DeltaSeconds) {
     return;
   }
   const float Length = Delta.Size();
-  const float Back = Length > 0.f ? std::min(1.f, kContactGap / Length) : 0.f;
-  Pawn.Location = Pawn.Location + Delta * std::max(0.f, Hit.Time - Back);
+  float Back = 0.f;
+  if (Length > 0.f) Back = kContactGap / Length < 1.f ? kContactGap / Length : 1.f;
+  const float Travel = Hit.Time - Back;
+  Pawn.Location = Pawn.Location + Delta * (Travel > 0.f ? Travel : 0.f);
   Pawn.Velocity = FVector();
 }
 
@@ -164,7 +165,7 @@ bool ULevel::Contains(const AActor* Actor) const {
 
 void ULevel::Tick(float DeltaSeconds) {
   // Actors may leave the level while it ticks; work on a snapshot.
-  const std::vector<AActor*> Snapshot(Actors.begin(), Actors.end());
+  const TArray<AActor*> Snapshot(Actors);
   for (AActor* Actor : Snapshot) {
     if (!Contains(Actor)) continue;
     if (Actor->IsA(APawn::StaticClass()))

@@ -1,6 +1,6 @@
 #include "engine/mesh.h"
 
-#include <cmath>
+#include <math.h>
 
 #include "core/class_definition.h"
 #include "engine/actor.h"
@@ -131,7 +131,7 @@ void USkeletalMeshInstance::Tick(float DeltaSeconds) {
     Playing.Frame += Playing.Rate * DeltaSeconds * kFramesPerSecond;
     if (Length <= 0.f || Playing.Frame < Length) continue;
     if (Playing.bLoop) {
-      Playing.Frame = std::fmod(Playing.Frame, Length);
+      Playing.Frame = fmodf(Playing.Frame, Length);
     } else {
       Playing.Frame = Length;
       Playing.Rate = 0.f;

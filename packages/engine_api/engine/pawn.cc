@@ -1,7 +1,5 @@
 #include "engine/pawn.h"
 
-#include <algorithm>
-
 #include "core/class_definition.h"
 #include "engine/engine_names.h"
 #include "engine/mesh.h"
@@ -18,7 +16,8 @@ void APawn::ZeroMovementAlpha(int32_t First, int32_t Last, float Step) {
   if (!MeshInstance || !MeshInstance->IsA(USkeletalMeshInstance::StaticClass())) return;
   auto* Instance = static_cast<USkeletalMeshInstance*>(MeshInstance);
   for (int32_t Channel = First; Channel <= Last; Channel++) {
-    Instance->SetBlendAlpha(Channel, std::max(0.f, Instance->GetBlendAlpha(Channel) - Step));
+    const float Faded = Instance->GetBlendAlpha(Channel) - Step;
+    Instance->SetBlendAlpha(Channel, Faded > 0.f ? Faded : 0.f);
   }
 }
 

@@ -1,25 +1,24 @@
 #include "host/package_host.h"
 
-#include <algorithm>
-#include <string>
-#include <unordered_set>
-#include <utility>
+#include <stdio.h>
+#include <string.h>
 
 #include "engine/engine.h"
-#include "platform/shared_library.h"
 
 namespace engine_host {
 
-using platform::Status;
-
 struct PackageHost::Package {
-  std::string name;
-  std::vector<platform::SharedLibrary> engine_libraries;
-  platform::SharedLibrary library;
-  std::vector<UClass*> classes;
+  ~Package() {
+    library.Close();  // the library's class objects go, last built first
+    for (int32_t i = engine_libraries.Num() - 1; i >= 0; i--) delete engine_libraries[i];
+  }
+  FString name;
+  TArray<Library*> engine_libraries;
+  Library library;
+  TArray<UClass*> classes;
   // Each class's native name ("ABloodFlow"), as its exports spell it.
-  std::vector<std::string> native_names;
-  std::vector<int32_t> numbered_natives;
+  TArray<FString> native_names;
+  TArray<int32_t> numbered_natives;
 };
 
 struct PackageHost::Declared {
@@ -31,12 +30,10 @@ struct PackageHost::Declared {
 
 namespace {
 
-const ScriptBody kDoNothing = [](UObject*, void*, void*) {};
-
 template <typename T>
-T* Construct(UObject* outer, const std::string& name) {
+T* Construct(UObject* outer, const FString& name) {
   return static_cast<T*>(
-      UObject::StaticConstructObject(T::StaticClass(), outer, FName(name.c_str(), FNAME_Add)));
+      UObject::StaticConstructObject(T::StaticClass(), outer, FName(*name, FNAME_Add)));
 }
 
 UFunction* MakeFunction(UObject* outer, const ScriptFunctionDecl& decl, Native native) {
@@ -47,13 +44,34 @@ UFunction* MakeFunction(UObject* outer, const ScriptFunctionDecl& decl, Native n
   function->Func = native;
   function->Body = decl.body;
   function->ParmTypes = decl.parm_types;
-  function->ParmIsOut = decl.parm_out;
   return function;
 }
 
-bool IsChildOfAny(const UClass* klass, const std::vector<UClass*>& bases) {
-  return std::any_of(bases.begin(), bases.end(),
-                     [klass](const UClass* base) { return klass->IsChildOf(base); });
+bool IsChildOfAny(const UClass* klass, const TArray<UClass*>& bases) {
+  for (const UClass* base : bases) {
+    if (klass->IsChildOf(base)) return true;
+  }
+  return false;
+}
+
+// The folder that holds `path`, with its separator; "./" when there is none.
+FString FolderOf(const char* path) {
+  const char* end = nullptr;
+  for (const char* at = path; *at; at++) {
+    if (*at == '/' || *at == '\\') end = at + 1;
+  }
+  if (!end) return FString("./");
+  FString folder(path);
+  static_cast<char*>(folder.GetData())[end - path] = '\0';
+  folder = *folder;  // the text up to the terminator just written
+  return folder;
+}
+
+bool Contains(const TArray<UObject*>& objects, const UObject* object) {
+  for (const UObject* held : objects) {
+    if (held == object) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -62,25 +80,31 @@ PackageHost::PackageHost() {
   UClass::StaticRegisterPending();
   // The events that the engine raises itself; a script class may replace them.
   // They fail only where another host still holds the engine's classes.
-  for (const ScriptClass& engine_events :
-       {ScriptClass("Actor", "Object").Event("AnimEnd", kDoNothing),
-        ScriptClass("Pawn", "Actor").Event("ChangeAnimation", kDoNothing)}) {
-    const Status status = Declare(engine_events);
-    if (!status.ok()) appErrorf("%s", status.message().c_str());
+  const FScriptBody do_nothing = [](UObject*, void*, void*) {};
+  const ScriptClass engine_events[] = {
+      ScriptClass("Actor", "Object").Event("AnimEnd", do_nothing),
+      ScriptClass("Pawn", "Actor").Event("ChangeAnimation", do_nothing)};
+  for (const ScriptClass& events : engine_events) {
+    const Status status = Declare(events);
+    if (!status.ok()) appErrorf("%s", status.message());
   }
 }
 
 PackageHost::~PackageHost() {
-  while (!packages_.empty()) UnloadPackage(packages_.back().get());
-  DestroyObjectsOf({UObject::StaticClass()});
-  for (auto declared = declared_.rbegin(); declared != declared_.rend(); ++declared) {
-    UClass* klass = (*declared)->bound_to;
-    if (!klass) continue;
-    if ((*declared)->engine_made) {
-      delete klass;
-    } else {
-      klass->ClearScript();
+  while (packages_.Num() > 0) UnloadPackage(packages_[packages_.Num() - 1]);
+  TArray<UClass*> everything;
+  everything.AddItem(UObject::StaticClass());
+  DestroyObjectsOf(everything);
+  for (int32_t i = declared_.Num() - 1; i >= 0; i--) {
+    Declared* declared = declared_[i];
+    if (UClass* klass = declared->bound_to) {
+      if (declared->engine_made) {
+        delete klass;
+      } else {
+        klass->ClearScript();
+      }
     }
+    delete declared;
   }
 }
 
@@ -88,20 +112,19 @@ PackageHost::~PackageHost() {
 // to their struct and go with it. Outers go before what they hold, since
 // deleting an object deletes what it owns (a level its actors, an actor its
 // animation instance); so the search starts afresh after every deletion.
-void PackageHost::DestroyObjectsOf(const std::vector<UClass*>& classes) {
+void PackageHost::DestroyObjectsOf(const TArray<UClass*>& classes) {
   const auto doomed = [&classes](const UObject* object) {
     return object && !object->IsA(UField::StaticClass()) &&
            IsChildOfAny(object->GetClass(), classes);
   };
   for (;;) {
     UObject* victim = nullptr;
-    const std::vector<UObject*> live = UObject::GetObjects();
-    const std::unordered_set<const UObject*> alive(live.begin(), live.end());
+    const TArray<UObject*> live = UObject::GetObjects();
     for (UObject* object : live) {
       if (!doomed(object)) continue;
       victim = object;
       // An outer that is gone already owned nothing of this object.
-      if (!alive.count(object->GetOuter()) || !doomed(object->GetOuter())) break;
+      if (!Contains(live, object->GetOuter()) || !doomed(object->GetOuter())) break;
     }
     if (!victim) return;
     delete victim;
@@ -114,59 +137,62 @@ UClass* PackageHost::FindClass(const char* script_name) const {
 }
 
 Status PackageHost::Declare(const ScriptClass& script_class) {
-  declared_.push_back(std::make_unique<Declared>(script_class));
+  declared_.AddItem(new Declared(script_class));
   return BindDeclarations();
 }
 
 Status PackageHost::Bind(Declared& declared, UClass* klass) {
   const ScriptClass& decl = declared.script_class;
   const Package* owner = nullptr;
-  std::string native_name;
-  for (const auto& package : packages_) {
-    for (size_t i = 0; i < package->classes.size(); i++) {
+  FString native_name;
+  for (const Package* package : packages_) {
+    for (int32_t i = 0; i < package->classes.Num(); i++) {
       if (package->classes[i] == klass) {
-        owner = package.get();
+        owner = package;
         native_name = package->native_names[i];
       }
     }
   }
   // Everything is checked before anything is added.
-  const auto clash = [&](const std::string& what, const std::string& name) {
-    return Status::Error("The class " + decl.name() + " already has the " + what + " " + name);
+  const auto clash = [&](const char* what, const FString& name) {
+    return Status::Error(FString("The class ") + decl.name() + " already has the " + what + " " +
+                         name);
   };
-  std::vector<Native> natives;
+  TArray<Native> natives;
   for (const ScriptFunctionDecl& function : decl.functions()) {
-    if (klass->FindOwnFunction(FName(function.name.c_str(), FNAME_Find))) {
+    if (klass->FindOwnFunction(FName(*function.name, FNAME_Find))) {
       return clash("function", function.name);
     }
     Native native = nullptr;
     if (function.native && function.native_index >= 0) {
       if (function.native_index >= kMaxNatives || !GNatives[function.native_index]) {
-        return Status::Error("Native " + std::to_string(function.native_index) + " of " +
-                             decl.name() + "." + function.name + " is not registered");
+        char number[16];
+        snprintf(number, sizeof(number), "%d", static_cast<int>(function.native_index));
+        return Status::Error(FString("Native ") + number + " of " + decl.name() + "." +
+                             function.name + " is not registered");
       }
       native = GNatives[function.native_index];
     } else if (function.native) {
-      const std::string symbol = "int" + native_name + "exec" + function.name;
-      void* address = owner ? owner->library.Symbol(symbol.c_str()) : nullptr;
+      const FString symbol = FString("int") + native_name + "exec" + function.name;
+      void* address = owner ? owner->library.Symbol(*symbol) : nullptr;
       if (!address) {
-        return Status::Error("No export " + symbol + " for the native " + decl.name() + "." +
-                             function.name);
+        return Status::Error(FString("No export ") + symbol + " for the native " + decl.name() +
+                             "." + function.name);
       }
       native = *static_cast<Native*>(address);
     }
-    natives.push_back(native);
+    natives.AddItem(native);
   }
   for (const ScriptStateDecl& state : decl.states()) {
-    if (klass->FindState(FName(state.name.c_str(), FNAME_Find))) return clash("state", state.name);
+    if (klass->FindState(FName(*state.name, FNAME_Find))) return clash("state", state.name);
   }
   for (const ScriptPropertyDecl& property : decl.properties()) {
-    if (klass->FindProperty(FName(property.name.c_str(), FNAME_Find))) {
+    if (klass->FindProperty(FName(*property.name, FNAME_Find))) {
       return clash("property", property.name);
     }
   }
 
-  for (size_t i = 0; i < decl.functions().size(); i++) {
+  for (int32_t i = 0; i < decl.functions().Num(); i++) {
     klass->AddFunction(MakeFunction(klass, decl.functions()[i], natives[i]));
   }
   for (const ScriptStateDecl& state_decl : decl.states()) {
@@ -192,17 +218,17 @@ Status PackageHost::Bind(Declared& declared, UClass* klass) {
 Status PackageHost::BindDeclarations() {
   for (bool progress = true; progress;) {
     progress = false;
-    for (const auto& declared : declared_) {
+    for (Declared* declared : declared_) {
       if (declared->bound_to) continue;
       const ScriptClass& decl = declared->script_class;
-      UClass* klass = FindClass(decl.name().c_str());
+      UClass* klass = FindClass(*decl.name());
       if (!klass && !decl.script_only()) continue;
       if (!klass) {
-        UClass* super = FindClass(decl.super_name().empty() ? "Object" : decl.super_name().c_str());
+        UClass* super = FindClass(decl.super_name().Len() == 0 ? "Object" : *decl.super_name());
         if (!super) continue;
         UObject* memory = UObject::StaticAllocateObject(UClass::StaticClass(), nullptr,
-                                                        FName(decl.name().c_str(), FNAME_Add), 0,
-                                                        nullptr, GError, nullptr, nullptr);
+                                                        FName(*decl.name(), FNAME_Add), 0, nullptr,
+                                                        GError, nullptr, nullptr);
         klass = new (static_cast<EInternal*>(static_cast<void*>(memory))) UClass(super);
         declared->engine_made = true;
       }
@@ -218,111 +244,115 @@ Status PackageHost::BindDeclarations() {
   return Status::Ok();
 }
 
-Status PackageHost::Load(const std::string& path,
-                         const std::vector<std::string>& engine_libraries) {
-  auto package = std::make_unique<Package>();
-  const size_t slash = path.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  for (const std::string& stem : engine_libraries) {
-    platform::SharedLibrary library;
-    Status status = library.Open(folder + "/" + platform::SharedLibraryFileName(stem));
-    if (!status.ok()) return status;
-    package->engine_libraries.push_back(std::move(library));
+Status PackageHost::Load(const char* path, const char* const* engine_libraries, int32_t count) {
+  auto* package = new Package;
+  const FString folder = FolderOf(path);
+  for (int32_t i = 0; i < count; i++) {
+    auto* library = new Library;
+    const Status status = library->Open(*(folder + LibraryFileName(engine_libraries[i])));
+    if (!status.ok()) {
+      delete library;
+      delete package;
+      return status;
+    }
+    package->engine_libraries.AddItem(library);
   }
   UClass::StaticRegisterPending();  // the engine libraries' own classes
 
-  std::vector<Native> natives_before(GNatives, GNatives + kMaxNatives);
+  TArray<Native> natives_before;
+  for (const Native& native : GNatives) natives_before.AddItem(native);
   Status status = package->library.Open(path);
-  if (!status.ok()) return status;
-  std::vector<UClass*> built = UClass::StaticRegisterPending();
+  if (!status.ok()) {
+    delete package;
+    return status;
+  }
+  const TArray<UClass*> built = UClass::StaticRegisterPending();
   for (int32_t i = 0; i < kMaxNatives; i++) {
-    if (GNatives[i] != natives_before[i]) package->numbered_natives.push_back(i);
+    if (GNatives[i] != natives_before[i]) package->numbered_natives.AddItem(i);
   }
   // From here on a failure unloads what was loaded.
-  packages_.push_back(std::move(package));
-  Package& loaded = *packages_.back();
-  auto fail = [&](const std::string& message) {
-    UnloadPackage(&loaded);
-    return Status::Error("Cannot bind " + path + ": " + message);
+  packages_.AddItem(package);
+  auto fail = [&](const FString& message) {
+    UnloadPackage(package);
+    return Status::Error(FString("Cannot bind ") + path + ": " + message);
   };
 
-  const auto* package_name = static_cast<const char*>(loaded.library.Symbol("GPackage"));
+  const auto* package_name = static_cast<const char*>(package->library.Symbol("GPackage"));
   if (!package_name) return fail("it exports no GPackage");
-  for (const auto& other : packages_) {
-    if (other.get() != &loaded && other->name == package_name) {
-      return fail(std::string("the package ") + package_name + " is already loaded");
-    }
+  if (FindPackage(package_name)) {
+    return fail(FString("the package ") + package_name + " is already loaded");
   }
-  loaded.name = package_name;
+  package->name = package_name;
   for (UClass* klass : built) {
-    if (std::string(klass->GetPackageName()) != loaded.name) continue;
-    std::string native_name;
-    for (const char* prefix : {"A", "U"}) {
-      const std::string candidate = prefix + std::string(klass->GetScriptName());
+    if (strcmp(klass->GetPackageName(), *package->name) != 0) continue;
+    FString native_name;
+    static const char* const kPrefixes[] = {"A", "U"};  // actors, other objects
+    for (const char* prefix : kPrefixes) {
+      const FString candidate = FString(prefix) + klass->GetScriptName();
       auto* autoclass =
-          static_cast<UClass**>(loaded.library.Symbol(("autoclass" + candidate).c_str()));
+          static_cast<UClass**>(package->library.Symbol(*(FString("autoclass") + candidate)));
       if (autoclass && *autoclass == klass) native_name = candidate;
     }
-    if (native_name.empty()) {
-      return fail(std::string("no autoclass export holds the class ") + klass->GetScriptName());
+    if (native_name.Len() == 0) {
+      return fail(FString("no autoclass export holds the class ") + klass->GetScriptName());
     }
-    loaded.classes.push_back(klass);
-    loaded.native_names.push_back(native_name);
+    package->classes.AddItem(klass);
+    package->native_names.AddItem(native_name);
   }
   using InitHook = void (*)();
-  const std::string hook_name = loaded.name + "InitNativePackage";
-  auto hook = reinterpret_cast<InitHook>(loaded.library.Symbol(hook_name.c_str()));
-  if (!hook) return fail("it exports no " + hook_name);
+  const FString hook_name = package->name + "InitNativePackage";
+  auto hook = reinterpret_cast<InitHook>(package->library.Symbol(*hook_name));
+  if (!hook) return fail(FString("it exports no ") + hook_name);
   status = BindDeclarations();
   if (!status.ok()) return fail(status.message());
   hook();
   return Status::Ok();
 }
 
-Status PackageHost::Unload(const std::string& package_name) {
-  for (const auto& package : packages_) {
-    if (package->name == package_name) {
-      UnloadPackage(package.get());
-      return Status::Ok();
-    }
+PackageHost::Package* PackageHost::FindPackage(const char* package_name) const {
+  for (Package* package : packages_) {
+    if (strcmp(*package->name, package_name) == 0) return package;
   }
-  return Status::Error("The package " + package_name + " is not loaded");
+  return nullptr;
+}
+
+Status PackageHost::Unload(const char* package_name) {
+  Package* package = FindPackage(package_name);
+  if (!package) return Status::Error(FString("The package ") + package_name + " is not loaded");
+  UnloadPackage(package);
+  return Status::Ok();
 }
 
 void PackageHost::UnloadPackage(Package* package) {
   DestroyObjectsOf(package->classes);
   // Script classes made on top of the package's classes go before them.
-  for (auto declared = declared_.rbegin(); declared != declared_.rend(); ++declared) {
-    UClass* klass = (*declared)->bound_to;
+  for (int32_t i = declared_.Num() - 1; i >= 0; i--) {
+    Declared* declared = declared_[i];
+    UClass* klass = declared->bound_to;
     if (!klass || !IsChildOfAny(klass, package->classes)) continue;
-    if ((*declared)->engine_made) delete klass;
-    (*declared)->bound_to = nullptr;
-    (*declared)->engine_made = false;
+    if (declared->engine_made) delete klass;
+    declared->bound_to = nullptr;
+    declared->engine_made = false;
   }
   for (int32_t index : package->numbered_natives) GNatives[index] = nullptr;
-  package->library.Close();  // the library's class objects go, last built first
-  while (!package->engine_libraries.empty()) package->engine_libraries.pop_back();
-  packages_.erase(std::find_if(packages_.begin(), packages_.end(),
-                               [package](const auto& held) { return held.get() == package; }));
-}
-
-bool PackageHost::IsLoaded(const std::string& package_name) const {
-  return std::any_of(packages_.begin(), packages_.end(),
-                     [&](const auto& package) { return package->name == package_name; });
-}
-
-std::vector<UClass*> PackageHost::Classes(const std::string& package_name) const {
-  for (const auto& package : packages_) {
-    if (package->name == package_name) return package->classes;
+  for (int32_t i = 0; i < packages_.Num(); i++) {
+    if (packages_[i] == package) packages_.Remove(i);
   }
-  return {};
+  delete package;
 }
 
-void* PackageHost::Symbol(const std::string& package_name, const char* symbol) const {
-  for (const auto& package : packages_) {
-    if (package->name == package_name) return package->library.Symbol(symbol);
-  }
-  return nullptr;
+bool PackageHost::IsLoaded(const char* package_name) const {
+  return FindPackage(package_name) != nullptr;
+}
+
+TArray<UClass*> PackageHost::Classes(const char* package_name) const {
+  const Package* package = FindPackage(package_name);
+  return package ? package->classes : TArray<UClass*>();
+}
+
+void* PackageHost::Symbol(const char* package_name, const char* symbol) const {
+  const Package* package = FindPackage(package_name);
+  return package ? package->library.Symbol(symbol) : nullptr;
 }
 
 UObject* PackageHost::Create(UClass* script_class, FName name, UObject* outer) {

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "host/log_recorder.h"
 #include "host/script_call.h"
+#include "host/std_copies.h"
 #include "host/testdata/tiny_package.h"
 
 namespace engine_host {
@@ -53,7 +54,7 @@ TEST_F(PackageHostTest, LoadsBindsCreatesCallsCopiesAndUnloads) {
   UClass* klass = host.FindClass("TinyActor");
   ASSERT_NE(klass, nullptr);
   EXPECT_EQ(*static_cast<UClass**>(host.Symbol("TinyPkg", "autoclassATinyActor")), klass);
-  EXPECT_THAT(host.Classes("TinyPkg"), ElementsAre(klass));
+  EXPECT_THAT(ToVector(host.Classes("TinyPkg")), ElementsAre(klass));
   EXPECT_TRUE(klass->IsChildOf(AActor::StaticClass()));
   EXPECT_STREQ(klass->GetPackageName(), "TinyPkg");
   EXPECT_EQ(klass->GetPropertiesSize(), static_cast<int32_t>(sizeof(ATinyActor)));
@@ -103,8 +104,8 @@ TEST_F(PackageHostTest, LoadsBindsCreatesCallsCopiesAndUnloads) {
   {
     LogRecorder log;
     ASSERT_TRUE(host.Unload("TinyPkg").ok());
-    EXPECT_THAT(log.lines, UnorderedElementsAre("~ATinyActor Tiny2: class registered 1",
-                                                "~ATinyActor Tiny1: class registered 1"))
+    EXPECT_THAT(ToStrings(log.lines), UnorderedElementsAre("~ATinyActor Tiny2: class registered 1",
+                                                           "~ATinyActor Tiny1: class registered 1"))
         << "objects go before their class";
   }
   EXPECT_FALSE(host.IsLoaded("TinyPkg"));
@@ -145,7 +146,7 @@ TEST_F(PackageHostTest, GuardNamesTheNativeThatAForeignExceptionLeft) {
   ScriptCall add;
   add.Int(-1);
   EXPECT_THROW(add.CallNative(actor, kAddToCounterNative, nullptr), std::out_of_range);
-  EXPECT_EQ(appUnwindHistory(), "ATinyActor::execAddToCounter");
+  EXPECT_STREQ(appUnwindHistory(), "ATinyActor::execAddToCounter");
 }
 
 TEST_F(PackageHostTest, AScriptClassOnTopOfAPackageClassComesAndGoesWithIt) {
@@ -178,7 +179,7 @@ TEST_F(PackageHostTest, AScriptClassOnTopOfAPackageClassComesAndGoesWithIt) {
 TEST_F(PackageHostTest, AFailedLoadSaysWhyAndLeavesNothingLoaded) {
   ASSERT_TRUE(host.Declare(ScriptClass("TinyActor", "Actor").Native("NoSuchNative")).ok());
   const int32_t objects_before = UObject::GetObjectCount();
-  platform::Status status = host.Load(TINYPKG_LIBRARY_PATH, {"Core", "Engine"});
+  Status status = host.Load(TINYPKG_LIBRARY_PATH, {"Core", "Engine"});
   EXPECT_FALSE(status.ok());
   EXPECT_THAT(status.message(), HasSubstr("intATinyActorexecNoSuchNative"));
   EXPECT_FALSE(host.IsLoaded("TinyPkg"));
@@ -186,7 +187,7 @@ TEST_F(PackageHostTest, AFailedLoadSaysWhyAndLeavesNothingLoaded) {
   EXPECT_EQ(GNatives[kAddToCounterNative], nullptr);
   EXPECT_EQ(UObject::GetObjectCount(), objects_before);
 
-  status = host.Load(std::string(TINYPKG_LIBRARY_PATH) + ".missing", {"Core"});
+  status = host.Load(TINYPKG_LIBRARY_PATH ".missing", {"Core"});
   EXPECT_FALSE(status.ok());
   EXPECT_THAT(status.message(), HasSubstr(".missing"));
   status = host.Load(TINYPKG_LIBRARY_PATH, {"NoSuchEngineLibrary"});
@@ -198,7 +199,7 @@ TEST_F(PackageHostTest, AFailedLoadSaysWhyAndLeavesNothingLoaded) {
 TEST_F(PackageHostTest, LoadingTheSamePackageTwiceIsRefused) {
   DeclareTinyActor();
   ASSERT_TRUE(host.Load(TINYPKG_LIBRARY_PATH, {"Core", "Engine"}).ok());
-  platform::Status status = host.Load(TINYPKG_LIBRARY_PATH, {"Core", "Engine"});
+  Status status = host.Load(TINYPKG_LIBRARY_PATH, {"Core", "Engine"});
   EXPECT_FALSE(status.ok());
   EXPECT_TRUE(host.IsLoaded("TinyPkg")) << "the first load stays";
   EXPECT_NE(host.FindClass("TinyActor"), nullptr);

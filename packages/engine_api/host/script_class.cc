@@ -1,64 +1,63 @@
 #include "host/script_class.h"
 
-#include <utility>
-
 namespace engine_host {
 
-ScriptClass::ScriptClass(std::string name, std::string super_name)
-    : name_(std::move(name)), super_name_(std::move(super_name)) {}
+ScriptClass::ScriptClass(const char* name, const char* super_name)
+    : name_(name), super_name_(super_name) {}
 
-ScriptClass& ScriptClass::Native(std::string function, int32_t native_index,
-                                 std::vector<EScriptType> parm_types, std::vector<bool> parm_out) {
-  ScriptFunctionDecl decl;
-  decl.name = std::move(function);
+ScriptClass& ScriptClass::Native(const char* function, int32_t native_index,
+                                 const TArray<EScriptType>& parm_types) {
+  ScriptFunctionDecl& decl = functions_(functions_.Add());
+  decl.name = function;
   decl.native = true;
   decl.native_index = native_index;
-  decl.parm_types = std::move(parm_types);
-  decl.parm_out = std::move(parm_out);
-  functions_.push_back(std::move(decl));
+  decl.parm_types = parm_types;
   return *this;
 }
 
-ScriptClass& ScriptClass::Event(std::string function, ScriptBody body) {
-  ScriptFunctionDecl decl;
-  decl.name = std::move(function);
+ScriptClass& ScriptClass::Event(const char* function, const FScriptBody& body) {
+  ScriptFunctionDecl& decl = functions_(functions_.Add());
+  decl.name = function;
   decl.event = true;
-  decl.body = std::move(body);
-  functions_.push_back(std::move(decl));
+  decl.body = body;
   return *this;
 }
 
-ScriptClass& ScriptClass::Function(std::string function, ScriptBody body) {
-  ScriptFunctionDecl decl;
-  decl.name = std::move(function);
-  decl.body = std::move(body);
-  functions_.push_back(std::move(decl));
+ScriptClass& ScriptClass::Function(const char* function, const FScriptBody& body) {
+  ScriptFunctionDecl& decl = functions_(functions_.Add());
+  decl.name = function;
+  decl.body = body;
   return *this;
 }
 
-ScriptStateDecl& ScriptClass::StateNamed(const std::string& state) {
+ScriptStateDecl& ScriptClass::StateNamed(const char* state) {
   for (ScriptStateDecl& existing : states_) {
     if (existing.name == state) return existing;
   }
-  states_.push_back(ScriptStateDecl{state, {}});
-  return states_.back();
+  ScriptStateDecl& added = states_(states_.Add());
+  added.name = state;
+  return added;
 }
 
-ScriptClass& ScriptClass::StateFunction(std::string state, std::string function, ScriptBody body) {
-  ScriptFunctionDecl decl;
-  decl.name = std::move(function);
-  decl.body = std::move(body);
-  StateNamed(state).functions.push_back(std::move(decl));
+ScriptClass& ScriptClass::StateFunction(const char* state, const char* function,
+                                        const FScriptBody& body) {
+  TArray<ScriptFunctionDecl>& functions = StateNamed(state).functions;
+  ScriptFunctionDecl& decl = functions(functions.Add());
+  decl.name = function;
+  decl.body = body;
   return *this;
 }
 
-ScriptClass& ScriptClass::State(std::string state) {
+ScriptClass& ScriptClass::State(const char* state) {
   StateNamed(state);
   return *this;
 }
 
-ScriptClass& ScriptClass::Property(std::string property, EScriptType type, int32_t offset) {
-  properties_.push_back(ScriptPropertyDecl{std::move(property), type, offset});
+ScriptClass& ScriptClass::Property(const char* property, EScriptType type, int32_t offset) {
+  ScriptPropertyDecl& decl = properties_(properties_.Add());
+  decl.name = property;
+  decl.type = type;
+  decl.offset = offset;
   return *this;
 }
 

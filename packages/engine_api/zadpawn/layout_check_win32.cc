@@ -1,7 +1,7 @@
 // The 32-bit object layout of the engine classes, checked where it ships:
 // every package class derived from them must come out at exactly the size of
-// its script class. Compiled only in the 32-bit Windows configuration.
-#include <cstddef>
+// its script class. Compiled only in the 32-bit Windows configurations.
+#include <stddef.h>
 
 #include "zadpawn/zadpawn.h"
 
@@ -15,6 +15,11 @@ static_assert(sizeof(FName) == 4);
 static_assert(sizeof(FColor) == 4);
 static_assert(sizeof(FVector) == 12);
 static_assert(sizeof(FRotator) == 12);
+#ifdef _MSC_VER
+// A native is a plain code address in Microsoft's ABI (UObject has single
+// inheritance), as the int<Class>exec<Name> exports hold it.
+static_assert(sizeof(Native) == 4);
+#endif
 
 static_assert(sizeof(AActor) == 496);
 static_assert(sizeof(AInfo) == 496);

@@ -14,6 +14,7 @@
 #include "host/exported_members.h"
 #include "host/package_host.h"
 #include "host/script_call.h"
+#include "host/std_copies.h"
 #include "zadcine/cinematics.h"
 
 namespace {
@@ -84,7 +85,7 @@ struct Scene {
   static std::vector<uint8_t> Code(bool no_avoid) {
     engine_host::ScriptCall call;
     call.Vector(FVector(5000.f, 100.f, 0.f)).Int(0).Float(10.f).Bool(no_avoid).Bool(true);
-    std::vector<uint8_t> code = call.code();
+    std::vector<uint8_t> code = engine_host::ToVector(call.code());
     code.push_back(EX_EndFunctionParms);
     return code;
   }
@@ -152,7 +153,7 @@ BENCHMARK(BM_Steering)->Arg(0)->Arg(1);
 void BM_GetFirstWord(benchmark::State& state) {
   using GetFirstWordFn = char* (*)(char**);
   auto get_first_word = reinterpret_cast<GetFirstWordFn>(TheScene().host.Symbol(
-      "ZADCine", engine_host::MemberSymbol("ACineController2", "12GetFirstWordEPPc").c_str()));
+      "ZADCine", *engine_host::MemberSymbol("ACineController2", "12GetFirstWordEPPc")));
   const std::string line = "  MOVETO 12 WAIT 1 2 ANIM ONCE";
   std::string text;
   for (auto _ : state) {

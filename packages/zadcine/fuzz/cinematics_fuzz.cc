@@ -80,12 +80,12 @@ struct Cinematic {
                  "the package exports its tokeniser");
   }
 
-  static void Require(const platform::Status& status) {
+  static void Require(const engine_host::Status& status) {
     FuzzProperty(status.ok(), status.message());
   }
 
   void* Member(const char* member) const {
-    return host.Symbol("ZADCine", engine_host::MemberSymbol("ACineController2", member).c_str());
+    return host.Symbol("ZADCine", *engine_host::MemberSymbol("ACineController2", member));
   }
 
   engine_host::PackageHost host;

@@ -10,6 +10,7 @@
 #include "host/log_recorder.h"
 #include "host/package_host.h"
 #include "host/script_call.h"
+#include "host/std_copies.h"
 #include "zadcine/cine2.h"
 #include "zadcine/cinematics.h"
 #include "zadcine/position_info.h"
@@ -55,9 +56,10 @@ class Director {
  public:
   Director(SceneRecord& record, const SceneOptions& options) : record_(record), options_(options) {}
 
-  Status Declare(engine_host::PackageHost& host) {
-    const ScriptBody nothing = [](UObject*, void*, void*) {};
-    Status status = host.Declare(ScriptClass("PositionInfo", "Info").Native("AutoPosition"));
+  engine_host::Status Declare(engine_host::PackageHost& host) {
+    const FScriptBody nothing = [](UObject*, void*, void*) {};
+    engine_host::Status status =
+        host.Declare(ScriptClass("PositionInfo", "Info").Native("AutoPosition"));
     if (!status.ok()) return status;
     status = host.Declare(
         ScriptClass("Cine2", "BaseSoldier")
@@ -272,15 +274,15 @@ class Director {
 Status PlayScene(const SceneOptions& options, SceneRecord& record) {
   Director director(record, options);
   engine_host::PackageHost host;
-  Status status = director.Declare(host);
-  if (!status.ok()) return status;
+  engine_host::Status status = director.Declare(host);
+  if (!status.ok()) return Status::Error(status.message());
   if (!options.zarn_library.empty()) {
-    status = host.Load(options.zarn_library, {"Core", "Engine"});
-    if (!status.ok()) return status;
+    status = host.Load(options.zarn_library.c_str(), {"Core", "Engine"});
+    if (!status.ok()) return Status::Error(status.message());
     record.zarn_loaded = true;
   }
-  status = host.Load(options.zadcine_library, {"Core", "Engine", "ZADPawn"});
-  if (!status.ok()) return status;
+  status = host.Load(options.zadcine_library.c_str(), {"Core", "Engine", "ZADPawn"});
+  if (!status.ok()) return Status::Error(status.message());
   return director.Play(host);
 }
 
@@ -297,7 +299,7 @@ Status RunCinematicScene(const SceneOptions& options, SceneRecord& record) {
   record = SceneRecord();
   engine_host::LogRecorder log;
   const Status status = PlayScene(options, record);
-  record.log = std::move(log.lines);
+  record.log = engine_host::ToStrings(log.lines);
   return status;
 }
 

@@ -98,24 +98,26 @@ StartedProgram::StartedProgram(const std::string& program) {
   std::string command_line = "\"" + program + "\"";
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
-  started_ = CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0,
-                            nullptr, nullptr, &startup, &process_) != 0;
-  if (started_) CloseHandle(process_.hThread);
+  PROCESS_INFORMATION process{};
+  if (CreateProcessA(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                     nullptr, &startup, &process)) {
+    CloseHandle(process.hThread);
+    process_.Reset(process.hProcess);
+    process_id_ = process.dwProcessId;
+  }
 }
 
 StartedProgram::~StartedProgram() {
-  if (!started_) return;
-  if (!Ended(0ms)) TerminateProcess(process_.hProcess, 1);
-  CloseHandle(process_.hProcess);
+  if (started() && !Ended(0ms)) TerminateProcess(process_.Get(), 1);
 }
 
 bool StartedProgram::Ended(std::chrono::milliseconds limit) const {
-  return WaitForSingleObject(process_.hProcess, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+  return WaitForSingleObject(process_.Get(), static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
 }
 
 DWORD StartedProgram::ExitCode() const {
   DWORD code = STILL_ACTIVE;
-  GetExitCodeProcess(process_.hProcess, &code);
+  GetExitCodeProcess(process_.Get(), &code);
   return code;
 }
 
@@ -125,7 +127,7 @@ HWND StartedProgram::Find(std::string_view window_class, std::string_view title)
     std::string_view window_class;
     std::string_view title;
     HWND found;
-  } search{process_.dwProcessId, window_class, title, nullptr};
+  } search{process_id_, window_class, title, nullptr};
   EnumWindows(
       [](HWND window, LPARAM context) WINAPI -> BOOL {
         auto* s = reinterpret_cast<Search*>(context);

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/windows/handles.h"
 #include "ui/form_design.h"
 
 namespace testing_support {
@@ -43,7 +44,7 @@ class StartedProgram {
   StartedProgram(const StartedProgram&) = delete;
   StartedProgram& operator=(const StartedProgram&) = delete;
 
-  bool started() const { return started_; }
+  bool started() const { return static_cast<bool>(process_); }
   bool Ended(std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
   // Its exit code once it has ended.
   DWORD ExitCode() const;
@@ -56,8 +57,8 @@ class StartedProgram {
   HWND WaitForForm(const ui::FormDesign& form) const;
 
  private:
-  bool started_ = false;
-  PROCESS_INFORMATION process_{};
+  platform::KernelHandle process_;
+  DWORD process_id_ = 0;
 };
 
 // A test that works the windows of one program. Input goes through the

@@ -9,12 +9,11 @@
 // FEngineError).
 #pragma once
 
-#include <cstdint>
-#include <new>
-#include <type_traits>
+#include <stdint.h>
 
 #include "core/api.h"
 #include "core/errors.h"
+#include "core/memory.h"
 
 // Marker of the constructors that the engine runs over memory it has already
 // prepared. Ours still leave a valid empty value: objects are zeroed when they
@@ -59,6 +58,10 @@ class CORE_API FArray {
   int32_t ArrayMax = 0;
 };
 
+// Names an element in an unevaluated operand only (never defined).
+template <typename T>
+T& AnElement() noexcept;
+
 template <typename T>
 class TArray : public FArray {
  public:
@@ -67,11 +70,11 @@ class TArray : public FArray {
   // Count default-constructed elements.
   explicit TArray(int32_t Count) {
     FArray::Add(Count, sizeof(T));
-    for (int32_t i = 0; i < Count; i++) new (&At(i)) T();
+    for (int32_t i = 0; i < Count; i++) new (&At(i), E_InPlace) T();
   }
   // Allocated for the source's count; each element copied in order.
   TArray(const TArray& Other) : FArray(Other.ArrayNum, sizeof(T)) {
-    for (int32_t i = 0; i < ArrayNum; i++) new (&At(i)) T(Other.At(i));
+    for (int32_t i = 0; i < ArrayNum; i++) new (&At(i), E_InPlace) T(Other.At(i));
   }
   // Assignment to itself does nothing; otherwise the elements are destroyed,
   // room for the source's count is kept, and a copy of each source element is
@@ -80,12 +83,12 @@ class TArray : public FArray {
     if (this == &Other) return *this;
     Empty(Other.ArrayNum);
     for (int32_t i = 0; i < Other.ArrayNum; i++)
-      new (&At(FArray::Add(1, sizeof(T)))) T(Other.At(i));
+      new (&At(FArray::Add(1, sizeof(T))), E_InPlace) T(Other.At(i));
     return *this;
   }
   // Removes (destroying) every element, then releases the memory. An engine
-  // error on the way passes on.
-  ~TArray() noexcept(false) { Remove(0, ArrayNum); }
+  // error on the way (from an element's destructor) passes on.
+  ~TArray() noexcept(noexcept(AnElement<T>().~T())) { Remove(0, ArrayNum); }
 
   T& operator()(int32_t Index) { return At(Index); }
   const T& operator()(int32_t Index) const { return At(Index); }
@@ -96,13 +99,13 @@ class TArray : public FArray {
   int32_t AddItem(const T& Item) {
     T Copy(Item);  // Item may live in this array's memory
     const int32_t Index = FArray::Add(1, sizeof(T));
-    new (&At(Index)) T(static_cast<T&&>(Copy));
+    new (&At(Index), E_InPlace) T(static_cast<T&&>(Copy));
     return Index;
   }
   // Appends Count default-constructed elements; returns the first index.
   int32_t Add(int32_t Count = 1) {
     const int32_t Index = FArray::Add(Count, sizeof(T));
-    for (int32_t i = Index; i < Index + Count; i++) new (&At(i)) T();
+    for (int32_t i = Index; i < Index + Count; i++) new (&At(i), E_InPlace) T();
     return Index;
   }
   // Appends Count elements whose bytes are zero (for plain element types).

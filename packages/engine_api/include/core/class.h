@@ -7,11 +7,10 @@
 // engine when it binds script classes and belong to their class.
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <vector>
+#include <stdint.h>
 
 #include "core/api.h"
+#include "core/array.h"
 #include "core/object.h"
 
 // The kinds of values the script frame carries.
@@ -55,8 +54,44 @@ class CORE_API UProperty : public UField {
 };
 
 // A script function body written in C++: runs on Self with the parameter
-// block Parms (or null) and writes any return value at Result (or null).
-using ScriptBody = std::function<void(UObject* Self, void* Parms, void* Result)>;
+// block Parms (or null) and writes any return value at Result (or null). It
+// holds a copy of any callable of that form (a lambda with its captures); an
+// empty body is false.
+class FScriptBody {
+ public:
+  FScriptBody() = default;
+  template <typename TBody>
+  FScriptBody(TBody Body) : Held(new THeld<TBody>(static_cast<TBody&&>(Body))) {}  // NOLINT
+  FScriptBody(const FScriptBody& Other) : Held(Other.Held ? Other.Held->Clone() : nullptr) {}
+  FScriptBody& operator=(const FScriptBody& Other) {
+    FHeld* Copy = Other.Held ? Other.Held->Clone() : nullptr;
+    delete Held;
+    Held = Copy;
+    return *this;
+  }
+  ~FScriptBody() { delete Held; }
+
+  explicit operator bool() const { return Held != nullptr; }
+  // REQUIRES: the body is not empty.
+  void operator()(UObject* Self, void* Parms, void* Result) const {
+    Held->Run(Self, Parms, Result);
+  }
+
+ private:
+  struct FHeld {
+    virtual ~FHeld() = default;
+    virtual void Run(UObject* Self, void* Parms, void* Result) = 0;
+    virtual FHeld* Clone() const = 0;
+  };
+  template <typename TBody>
+  struct THeld final : FHeld {
+    explicit THeld(TBody&& InBody) : Body(static_cast<TBody&&>(InBody)) {}
+    void Run(UObject* Self, void* Parms, void* Result) override { Body(Self, Parms, Result); }
+    FHeld* Clone() const override { return new THeld(TBody(Body)); }
+    TBody Body;
+  };
+  FHeld* Held = nullptr;
+};
 
 class CORE_API UStruct : public UField {
  public:
@@ -72,7 +107,7 @@ class CORE_API UStruct : public UField {
   UFunction* FindOwnFunction(FName FunctionName) const;
   // Takes ownership: the function is destroyed with this struct.
   void AddFunction(UFunction* Function);
-  const std::vector<UFunction*>& GetFunctions() const { return Functions; }
+  const TArray<UFunction*>& GetFunctions() const { return Functions; }
   // This struct's own property of that name, or null.
   UProperty* FindProperty(FName PropertyName) const;
   // Takes ownership: the property is destroyed with this struct.
@@ -82,8 +117,8 @@ class CORE_API UStruct : public UField {
   void Destroy() override;
 
  private:
-  std::vector<UFunction*> Functions;
-  std::vector<UProperty*> Properties;
+  TArray<UFunction*> Functions;
+  TArray<UProperty*> Properties;
 };
 
 enum EFunctionFlags : uint32_t {
@@ -104,10 +139,9 @@ class CORE_API UFunction : public UStruct {
   // The native, once bound; null before.
   Native Func = nullptr;
   // The script code of a non-native function.
-  ScriptBody Body;
+  FScriptBody Body;
   // Parameter kinds in order; lets ProcessEvent call a native with a block.
-  std::vector<EScriptType> ParmTypes;
-  std::vector<bool> ParmIsOut;
+  TArray<EScriptType> ParmTypes;
 };
 
 class CORE_API UState : public UStruct {
@@ -160,7 +194,7 @@ class CORE_API UClass : public UState {
   // object table, then each class's static constructor) and returns them in
   // the order they were built. The engine does this after each library it
   // loads; allocating or finding objects does it too.
-  static std::vector<UClass*> StaticRegisterPending();
+  static TArray<UClass*> StaticRegisterPending();
 
   void (*ClassConstructor)(void*);
   void (UObject::*ClassStaticConstructor)();
@@ -176,5 +210,5 @@ class CORE_API UClass : public UState {
   const char* ScriptName;
   const char* PackageName;
   const char* ConfigName;
-  std::vector<UState*> States;
+  TArray<UState*> States;
 };

@@ -6,18 +6,18 @@
 // passes on, so the unwind history names every native it crossed.
 #pragma once
 
-#include <exception>
-#include <string>
-
 #include "core/api.h"
 
-class CORE_API FEngineError : public std::exception {
+class CORE_API FEngineError {
  public:
-  explicit FEngineError(std::string Text);
-  const char* what() const noexcept override;
+  // Keeps the text (cut to the room it has).
+  explicit FEngineError(const char* InText);
+  const char* what() const { return Text; }
 
  private:
-  std::string Text;
+  // Held in the error itself: an error must be raised even when the
+  // allocator is what failed.
+  char Text[1024];
 };
 
 // Does not return: throws an FEngineError whose text contains the expression,
@@ -27,8 +27,9 @@ class CORE_API FEngineError : public std::exception {
 [[noreturn]] CORE_API void appErrorf(const char* Format, ...);
 // Records one entry of the unwind history while an exception unwinds.
 CORE_API void appUnwindf(const char* Format, ...);
-// The unwind history since the last appClearUnwind, entries separated by " <- ".
-CORE_API std::string appUnwindHistory();
+// The unwind history since the last appClearUnwind, entries separated by
+// " <- ". Valid until the next appUnwindf or appClearUnwind.
+CORE_API const char* appUnwindHistory();
 CORE_API void appClearUnwind();
 
 // The engine's assertion: reports the expression text exactly as written.

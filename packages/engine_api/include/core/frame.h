@@ -16,7 +16,7 @@
 // of the parameter list (FinishParms) and an out string argument (OutString).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/api.h"
 #include "core/object.h"
@@ -47,8 +47,10 @@ class CORE_API FFrame {
 
   // Evaluates the expression at Code into Result (nothing is written when
   // Result is null) and moves Code past it. An unknown token is a fatal
-  // engine error.
-  void Step(UObject* Context, void* Result);
+  // engine error. Result is declared const as the engine declares it: the
+  // name that Microsoft's ABI gives the member carries it, and packages
+  // import the member by that name.
+  void Step(UObject* Context, void* const Result);
 
   UStruct* Node;    // the running function, or null
   UObject* Object;  // the object the code runs on

@@ -1,7 +1,7 @@
 // FGuid: a 128-bit identifier of four 32-bit words.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct FGuid {
   uint32_t A = 0, B = 0, C = 0, D = 0;

@@ -2,7 +2,7 @@
 // floats (12 bytes); FRotator three 32-bit integer angles, 65536 to the turn.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/api.h"
 

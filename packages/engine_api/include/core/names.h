@@ -3,7 +3,7 @@
 // none name ("None"). Names are never removed from the table.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/api.h"
 

@@ -32,11 +32,11 @@
 // The copy constructor and operator= are the language's: base first, then
 // every own member in declaration order, each by the rule its type carries.
 // Plain values, names and plain structures (core/script_fields.h) go by
-// value; a boolean declared as a one-bit field takes only its own bit, so
-// the bits of its word that other code owns keep their values (in copy
-// constructors too, as Core's -flifetime-dse=1 keeps what the allocation
-// wrote); a word the script declares as a whole is a TBoolWord, which takes
-// only the class's bits; strings and lists (FStringNoInit, TArrayNoInit)
+// value; a class's booleans share a TBoolWord, which takes only the class's
+// bits, so the bits of the word that other code owns keep their values (in
+// copy constructors too, as Core's -flifetime-dse=1 keeps what the
+// allocation wrote; one-bit fields would not do: clang copies whole bytes of
+// them); strings and lists (FStringNoInit, TArrayNoInit)
 // copy element by element and leave a list untouched when it is assigned to
 // itself; colours are copied raw by FColor's copy constructor and through its
 // assignment in operator=.
@@ -45,9 +45,8 @@
 // the class, which is also the registered size.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <new>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "core/class.h"
 #include "core/names.h"
@@ -59,28 +58,28 @@ constexpr uint32_t kNativeClassObjectFlags = 0x04084004;
 
 // Declares the frame inside the body of TClass, a native class derived from
 // TSuperClass. The members after it are public.
-#define DECLARE_NATIVE_CLASS(TClass, TSuperClass)                                          \
- public:                                                                                   \
-  using Super = TSuperClass;                                                               \
-  static UClass PrivateStaticClass;                                                        \
-  static UClass* StaticClass();                                                            \
-  /* Allocates through the engine; the requested size is the engine's to decide. */        \
-  static void* operator new(std::size_t Size, UObject* Outer, FName Name, uint32_t Flags); \
-  /* Construction in place, at memory the engine prepared. */                              \
-  static void* operator new(std::size_t Size, EInternal* Memory);                          \
-  /* Runs the default constructor at Memory; a null Memory does nothing. */                \
-  static void InternalConstructor(void* Memory);                                           \
-  int32_t MyStaticSize() override;                                                         \
+#define DECLARE_NATIVE_CLASS(TClass, TSuperClass)                                     \
+ public:                                                                              \
+  using Super = TSuperClass;                                                          \
+  static UClass PrivateStaticClass;                                                   \
+  static UClass* StaticClass();                                                       \
+  /* Allocates through the engine; the requested size is the engine's to decide. */   \
+  static void* operator new(size_t Size, UObject* Outer, FName Name, uint32_t Flags); \
+  /* Construction in place, at memory the engine prepared. */                         \
+  static void* operator new(size_t Size, EInternal* Memory);                          \
+  /* Runs the default constructor at Memory; a null Memory does nothing. */           \
+  static void InternalConstructor(void* Memory);                                      \
+  int32_t MyStaticSize() override;                                                    \
   ~TClass() noexcept(false) override;
 
 // Defines the frame members of TClass (all but the class object).
 #define IMPLEMENT_NATIVE_CLASS(TClass)                                                       \
   UClass* TClass::StaticClass() { return &PrivateStaticClass; }                              \
-  void* TClass::operator new(std::size_t, UObject* Outer, FName Name, uint32_t Flags) {      \
+  void* TClass::operator new(size_t, UObject* Outer, FName Name, uint32_t Flags) {           \
     return UObject::StaticAllocateObject(StaticClass(), Outer, Name, Flags, nullptr, GError, \
                                          nullptr, nullptr);                                  \
   }                                                                                          \
-  void* TClass::operator new(std::size_t, EInternal* Memory) { return Memory; }              \
+  void* TClass::operator new(size_t, EInternal* Memory) { return Memory; }                   \
   void TClass::InternalConstructor(void* Memory) {                                           \
     if (Memory) new (static_cast<EInternal*>(Memory)) TClass();                              \
   }                                                                                          \

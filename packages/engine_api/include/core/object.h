@@ -12,11 +12,11 @@
 // Flags) and copy-construct it there.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "core/api.h"
+#include "core/array.h"
 #include "core/guid.h"
 #include "core/names.h"
 
@@ -44,10 +44,6 @@ enum EObjectFlags : uint32_t {
 
 // The outer argument of StaticFindObject that searches every package.
 inline UObject* AnyPackage() { return reinterpret_cast<UObject*>(static_cast<intptr_t>(-1)); }
-
-// A native function of a script class: reads its arguments from Stack and
-// writes its result at Result.
-using Native = void (UObject::*)(FFrame& Stack, void* Result);
 
 class CORE_API UObject {
  public:
@@ -86,10 +82,10 @@ class CORE_API UObject {
   UObject(ENativeConstructor, UClass* InClass, const char* InName, const char* InPackageName,
           uint32_t InFlags);
 
-  static void* operator new(std::size_t Size, UObject* Outer, FName Name, uint32_t Flags);
-  static void* operator new(std::size_t Size, EInternal* Memory);
+  static void* operator new(size_t Size, UObject* Outer, FName Name, uint32_t Flags);
+  static void* operator new(size_t Size, EInternal* Memory);
   // Frees through GMalloc; Size is the class's size.
-  static void operator delete(void* Object, std::size_t Size);
+  static void operator delete(void* Object, size_t Size);
 
   static UClass PrivateStaticClass;
   static UClass* StaticClass();
@@ -116,7 +112,7 @@ class CORE_API UObject {
   // Number of objects in the table (class objects included).
   static int32_t GetObjectCount();
   // Every object in the table, in table order.
-  static std::vector<UObject*> GetObjects();
+  static TArray<UObject*> GetObjects();
 
   // Runs the destroy step once; later calls do nothing.
   void ConditionalDestroy();
@@ -149,3 +145,9 @@ class CORE_API UObject {
   UClass* Class;
   UState* StateNode;
 };
+
+// A native function of a script class: reads its arguments from Stack and
+// writes its result at Result. Declared once UObject is complete, so that
+// Microsoft's ABI gives it the single-inheritance form (a plain code address)
+// that the engine's exports of natives hold.
+using Native = void (UObject::*)(FFrame& Stack, void* Result);

@@ -7,7 +7,7 @@
 //   other bits of the word keep their values.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct FThreeValues {
   int32_t Values[3];
@@ -18,7 +18,9 @@ struct FFourValues {
 };
 
 // A 32-bit word whose bits in OwnBits are the class's booleans (first
-// declared boolean in bit 0), for a word the script declares as a whole.
+// declared boolean in bit 0). A class's consecutive booleans share one such
+// word: copied as one-bit fields, they would bring the word's other bits
+// along with some compilers (clang copies whole bytes of them).
 template <uint32_t OwnBits>
 struct TBoolWord {
   static constexpr uint32_t kOwnBits = OwnBits;
@@ -30,6 +32,7 @@ struct TBoolWord {
     return *this;
   }
   bool Test(uint32_t Bit) const { return (Bits & Bit) != 0; }
+  void Set(uint32_t Bit, bool On) { Bits = On ? Bits | Bit : Bits & ~Bit; }
 
   uint32_t Bits;
 

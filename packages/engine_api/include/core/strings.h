@@ -4,7 +4,7 @@
 // FStringNoInit is the string type of script properties.
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "core/api.h"
 #include "core/array.h"
@@ -31,6 +31,10 @@ class CORE_API FString : public TArray<char> {
   bool operator==(const FString& Other) const;
   bool operator!=(const char* Text) const { return !(*this == Text); }
   bool operator!=(const FString& Other) const { return !(*this == Other); }
+
+ private:
+  // Holds Head followed by Tail, in memory of exactly that size.
+  void SetJoined(const char* Head, const char* Tail);
 };
 
 class CORE_API FStringNoInit : public FString {
@@ -47,7 +51,7 @@ class CORE_API FStringNoInit : public FString {
 CORE_API char* appStrcpy(char* Dest, const char* Src);
 // Copies at most MaxLen - 1 characters and always terminates.
 // REQUIRES: MaxLen > 0.
-CORE_API char* appStrncpy(char* Dest, const char* Src, std::size_t MaxLen);
-CORE_API std::size_t appStrlen(const char* Text);
+CORE_API char* appStrncpy(char* Dest, const char* Src, size_t MaxLen);
+CORE_API size_t appStrlen(const char* Text);
 // Compares without regard to the case of the letters a-z.
 CORE_API int appStricmp(const char* A, const char* B);

@@ -8,7 +8,7 @@
 // targets keep the natural layout of the same fields.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "engine/api.h"

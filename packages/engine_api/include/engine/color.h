@@ -2,7 +2,7 @@
 // leaves the bytes as they are, like every plain script value.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct FColor {
   uint8_t R, G, B, A;

@@ -1,7 +1,7 @@
 // AController: the actor that drives a pawn (816 bytes on the 32-bit target).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "engine/actor.h"
 #include "engine/api.h"

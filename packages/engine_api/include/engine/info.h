@@ -4,7 +4,7 @@
 // 32-bit target.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "engine/actor.h"
 #include "engine/api.h"

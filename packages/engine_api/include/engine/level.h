@@ -3,7 +3,7 @@
 // destroyed with it. Tick moves the pawns and advances animations.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "engine/api.h"

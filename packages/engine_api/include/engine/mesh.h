@@ -6,7 +6,7 @@
 // their actor.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "engine/api.h"

@@ -3,7 +3,7 @@
 // acceleration it stops.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "engine/actor.h"
 #include "engine/api.h"

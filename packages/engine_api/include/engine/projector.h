@@ -3,7 +3,7 @@
 // Detach removes it. The fields after the actor's make both observable.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "engine/actor.h"
 #include "engine/api.h"

@@ -2,7 +2,7 @@
 // target).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "engine/actor.h"
 #include "engine/api.h"

@@ -3,59 +3,94 @@
 // names and called as a package that derives from the class calls them. A
 // test copies package objects through them without linking the package.
 //
-// Symbol names and pointers to members follow the C++ ABI of GCC on Linux and
-// MinGW (Itanium). The members are called through pointers to members, so that
-// the compiler passes the object as each target's members take it (in a
-// register on i686 Windows, as the first argument elsewhere).
+// Symbol names and pointers to members follow the C++ ABI the host is built
+// with: Microsoft's (clang-cl, msvc32) or the Itanium one of GCC on Linux and
+// MinGW. The members are called through pointers to members, so that the
+// compiler passes the object as each target's members take it (in a register
+// on i686 Windows, as the first argument elsewhere).
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <string>
-#include <type_traits>
+#include <stddef.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <string.h>
 
 #include "core/core.h"
 #include "host/package_host.h"
 
 namespace engine_host {
 
+#ifdef _MSC_VER
+// Public __thiscall members of a class C: "??0C@@QAE@ABV0@@Z" (copy
+// constructor), "??4C@@QAEAAV0@ABV0@@Z" (operator=).
+inline FString CopyConstructorSymbol(const char* class_name) {
+  return FString("??0") + class_name + "@@QAE@ABV0@@Z";
+}
+inline FString AssignmentSymbol(const char* class_name) {
+  return FString("??4") + class_name + "@@QAEAAV0@ABV0@@Z";
+}
+#else
 // The symbol name of a member of a class: Member is the mangled rest after
 // the class name, such as "C1ERKS_" (copy constructor), "aSERKS_" (operator=)
 // or "12MyStaticSizeEv".
-inline std::string MemberSymbol(const std::string& class_name, const std::string& member) {
-  return "_ZN" + std::to_string(class_name.size()) + class_name + member;
+inline FString MemberSymbol(const char* class_name, const char* member) {
+  char length[16];
+  snprintf(length, sizeof(length), "%u", static_cast<unsigned>(strlen(class_name)));
+  return FString("_ZN") + length + class_name + member;
+}
+inline FString CopyConstructorSymbol(const char* class_name) {
+  return MemberSymbol(class_name, "C1ERKS_");
+}
+inline FString AssignmentSymbol(const char* class_name) {
+  return MemberSymbol(class_name, "aSERKS_");
 }
 
-// How the symbol names spell std::size_t, for the allocation operators.
-inline const char* SizeTypeCode() {
-  if constexpr (std::is_same_v<std::size_t, unsigned int>) return "j";
-  if constexpr (std::is_same_v<std::size_t, unsigned long>) return "m";
-  return "y";
-}
+// How the symbol names spell size_t, for the allocation operators.
+template <typename T>
+struct SizeCode;
+template <>
+struct SizeCode<unsigned int> {
+  static constexpr const char* kCode = "j";
+};
+template <>
+struct SizeCode<unsigned long> {
+  static constexpr const char* kCode = "m";
+};
+template <>
+struct SizeCode<unsigned long long> {
+  static constexpr const char* kCode = "y";
+};
+inline const char* SizeTypeCode() { return SizeCode<size_t>::kCode; }
+#endif
 
 // The pointer to member for the non-virtual member function at `address`
-// (an export found by MemberSymbol), such as void (AClass::*)(char*): the
-// function's address and no adjustment of the object's address.
+// (an export found by its symbol), such as void (AClass::*)(char*).
 template <typename Member>
 Member MemberAt(void* address) {
+#ifdef _MSC_VER
+  // A class of single inheritance: the function's address alone.
   struct {
-    std::uintptr_t function;
-    std::ptrdiff_t adjustment;
-  } parts{reinterpret_cast<std::uintptr_t>(address), 0};
+    uintptr_t function;
+  } parts{reinterpret_cast<uintptr_t>(address)};
+#else
+  // The function's address and no adjustment of the object's address.
+  struct {
+    uintptr_t function;
+    ptrdiff_t adjustment;
+  } parts{reinterpret_cast<uintptr_t>(address), 0};
+#endif
   static_assert(sizeof(Member) == sizeof(parts));
   Member member;
-  std::memcpy(&member, &parts, sizeof(member));
+  memcpy(&member, &parts, sizeof(member));
   return member;
 }
 
 class ExportedMembers {
  public:
   // REQUIRES: the package is loaded and outlives this object.
-  ExportedMembers(const PackageHost& host, const std::string& package,
-                  const std::string& class_name)
-      : copy_(host.Symbol(package, MemberSymbol(class_name, "C1ERKS_").c_str())),
-        assign_(host.Symbol(package, MemberSymbol(class_name, "aSERKS_").c_str())) {}
+  ExportedMembers(const PackageHost& host, const char* package, const char* class_name)
+      : copy_(host.Symbol(package, *CopyConstructorSymbol(class_name))),
+        assign_(host.Symbol(package, *AssignmentSymbol(class_name))) {}
 
   bool found() const { return copy_ && assign_; }
 

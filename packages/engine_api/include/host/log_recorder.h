@@ -4,9 +4,6 @@
 // destroyed, so recorders nest; the lines are its own.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "core/core.h"
 
 namespace engine_host {
@@ -18,9 +15,9 @@ class LogRecorder : public FOutputDevice {
   LogRecorder(const LogRecorder&) = delete;
   LogRecorder& operator=(const LogRecorder&) = delete;
 
-  void Serialize(const char* line) override { lines.emplace_back(line); }
+  void Serialize(const char* line) override { lines.AddItem(FString(line)); }
 
-  std::vector<std::string> lines;
+  TArray<FString> lines;
 
  private:
   FOutputDevice* previous_;

@@ -14,13 +14,12 @@
 // unloads every package, the last loaded first.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
+#include <stdint.h>
 
 #include "core/core.h"
+#include "host/library.h"
 #include "host/script_class.h"
-#include "platform/status.h"
+#include "host/status.h"
 
 namespace engine_host {
 
@@ -40,25 +39,29 @@ class PackageHost {
   // state or property of that name exists already in the class. One host at
   // a time: it adds script functions to the engine's classes and takes them
   // away again when it is destroyed.
-  platform::Status Declare(const ScriptClass& script_class);
+  Status Declare(const ScriptClass& script_class);
 
   // Loads the package library at `path`, first loading each of
   // `engine_libraries` (stems such as "Core", "Engine", "ZADPawn") from the
   // folder that holds `path`. Fails when a library cannot be loaded, the
   // package exports no GPackage or no <GPackage>InitNativePackage, a class
   // has no matching autoclass export, or a declared native cannot be bound.
-  platform::Status Load(const std::string& path, const std::vector<std::string>& engine_libraries);
+  template <int32_t N>
+  Status Load(const char* path, const char* const (&engine_libraries)[N]) {
+    return Load(path, engine_libraries, N);
+  }
+  Status Load(const char* path, const char* const* engine_libraries, int32_t count);
   // Unloads the package named `package_name` (its GPackage text).
-  platform::Status Unload(const std::string& package_name);
-  bool IsLoaded(const std::string& package_name) const;
+  Status Unload(const char* package_name);
+  bool IsLoaded(const char* package_name) const;
 
   // The package's class objects in the order the library built them.
-  std::vector<UClass*> Classes(const std::string& package_name) const;
+  TArray<UClass*> Classes(const char* package_name) const;
   // The class object with this script name (engine, package or script
   // class), or null.
   UClass* FindClass(const char* script_name) const;
   // An exported symbol of a loaded package, or null.
-  void* Symbol(const std::string& package_name, const char* symbol) const;
+  void* Symbol(const char* package_name, const char* symbol) const;
 
   // A new object of `script_class`, allocated and constructed by the engine.
   UObject* Create(UClass* script_class, FName name = NAME_None, UObject* outer = nullptr);
@@ -68,13 +71,15 @@ class PackageHost {
  private:
   struct Package;
   struct Declared;
-  platform::Status BindDeclarations();
-  platform::Status Bind(Declared& declared, UClass* script_class);
+  Status BindDeclarations();
+  Status Bind(Declared& declared, UClass* script_class);
+  Package* FindPackage(const char* package_name) const;
   void UnloadPackage(Package* package);
-  void DestroyObjectsOf(const std::vector<UClass*>& classes);
+  void DestroyObjectsOf(const TArray<UClass*>& classes);
 
-  std::vector<std::unique_ptr<Package>> packages_;
-  std::vector<std::unique_ptr<Declared>> declared_;
+  // Both owned, in the order of loading and of declaration.
+  TArray<Package*> packages_;
+  TArray<Declared*> declared_;
 };
 
 }  // namespace engine_host

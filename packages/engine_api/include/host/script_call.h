@@ -12,9 +12,7 @@
 // too many arguments is a fatal engine error).
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <vector>
+#include <stdint.h>
 
 #include "core/core.h"
 
@@ -60,16 +58,17 @@ class ScriptCall {
   void CallNative(UObject* object, int32_t native_index, void* result = nullptr);
 
   // The code as built so far (without the end token).
-  const std::vector<uint8_t>& code() const { return code_; }
+  const TArray<uint8_t>& code() const { return code_; }
 
  private:
   void* AddLocal(EScriptType type, int32_t size);
   void Run(UObject* object, UFunction* function, Native native, const char* what, void* result);
 
-  std::vector<uint8_t> code_;
+  TArray<uint8_t> code_;
   alignas(16) uint8_t locals_[512];
   int32_t locals_used_ = 0;
-  std::vector<std::function<void()>> destroy_locals_;
+  // The string locals, which the call destroys with itself.
+  TArray<FString*> string_locals_;
   bool line_marker_ = false;
   int32_t line_ = 0;
 };

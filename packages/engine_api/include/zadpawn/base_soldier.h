@@ -3,7 +3,7 @@
 // turning, its companion animation, and whether the turn channels are set up.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "engine/engine.h"
 #include "zadpawn/api.h"

@@ -3,7 +3,7 @@
 // pawn; its lists and texts belong to the pawn and are copied with it.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/native_class.h"
 #include "core/script_fields.h"

@@ -6,7 +6,7 @@
 // own besides the fields below.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/native_class.h"
 #include "core/script_fields.h"

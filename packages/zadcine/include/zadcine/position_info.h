@@ -3,7 +3,7 @@
 // itself onto the ground below it. The engine owns every marker.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/native_class.h"
 #include "core/script_fields.h"

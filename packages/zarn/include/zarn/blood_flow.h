@@ -2,7 +2,7 @@
 // whose projection grows under script control (native GrowBloodFlow, 604).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"

@@ -3,7 +3,7 @@
 // AZARNTriggers' class object as super class before that one is built.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"
@@ -17,6 +17,10 @@ class ZARN_API ACWndSFXTrigger : public AZARNTriggers {
 
   ACWndSFXTrigger(const ACWndSFXTrigger& Other);
   ACWndSFXTrigger& operator=(const ACWndSFXTrigger& Other);
+
+  // The bits of SfxFlags.
+  static constexpr uint32_t bSfxFlag1 = 1u << 0, bSfxFlag2 = 1u << 1, bSfxFlag3 = 1u << 2,
+                            bSfxFlag4 = 1u << 3, bSfxFlag5 = 1u << 4;
 
   int32_t SfxValue;
   int32_t SfxArray1[4];
@@ -34,11 +38,7 @@ class ZARN_API ACWndSFXTrigger : public AZARNTriggers {
   int32_t SfxArray9[4];
   int32_t SfxArray10[4];
   uint8_t SfxBytes[8];
-  uint32_t bSfxFlag1 : 1;
-  uint32_t bSfxFlag2 : 1;
-  uint32_t bSfxFlag3 : 1;
-  uint32_t bSfxFlag4 : 1;
-  uint32_t bSfxFlag5 : 1;
+  TBoolWord<0x1F> SfxFlags;
   int32_t SfxArray11[4];
   int32_t SfxArray12[4];
   int32_t SfxArray13[4];

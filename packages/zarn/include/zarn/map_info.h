@@ -3,10 +3,11 @@
 // level's map key (PostBeginPlay).
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"
+#include "core/script_fields.h"
 #include "engine/engine.h"
 #include "zarn/api.h"
 
@@ -31,12 +32,11 @@ class ZARN_API AMapInfo : public AInfo {
   // REQUIRES: Level is set.
   void PostBeginPlay() override;
 
-  uint32_t bMapFlag1 : 1;
-  uint32_t bMapFlag2 : 1;
-  uint32_t bMapFlag3 : 1;
-  uint32_t bMapFlag4 : 1;
-  uint32_t bMapFlag5 : 1;
-  uint32_t bMapFlag6 : 1;
+  // The bits of MapFlags.
+  static constexpr uint32_t bMapFlag1 = 1u << 0, bMapFlag2 = 1u << 1, bMapFlag3 = 1u << 2,
+                            bMapFlag4 = 1u << 3, bMapFlag5 = 1u << 4, bMapFlag6 = 1u << 5;
+
+  TBoolWord<0x3F> MapFlags;
   int32_t MapValue1;
   int32_t MapCode;
   TArrayNoInit<int32_t> MapList1;

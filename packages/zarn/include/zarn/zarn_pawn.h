@@ -2,10 +2,11 @@
 // pawn of this package.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"
+#include "core/script_fields.h"
 #include "engine/engine.h"
 #include "zarn/api.h"
 
@@ -15,10 +16,12 @@ class ZARN_API AZARNPawn : public APawn {
   AZARNPawn(const AZARNPawn& Other);
   AZARNPawn& operator=(const AZARNPawn& Other);
 
+  // The bits of PawnFlags.
+  static constexpr uint32_t bPawnFlag1 = 1u << 0, bPawnFlag2 = 1u << 1;
+
   int32_t PawnValue1;
   int32_t PawnValue2;
-  uint32_t bPawnFlag1 : 1;
-  uint32_t bPawnFlag2 : 1;
+  TBoolWord<0x3> PawnFlags;
   int32_t PawnValue3;
   int32_t PawnValue4;
   FName PawnName;

@@ -2,10 +2,11 @@
 // package's base of trigger actors.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "core/core.h"
 #include "core/native_class.h"
+#include "core/script_fields.h"
 #include "engine/engine.h"
 #include "zarn/api.h"
 
@@ -15,7 +16,10 @@ class ZARN_API AZARNTriggers : public ATriggers {
   AZARNTriggers(const AZARNTriggers& Other);
   AZARNTriggers& operator=(const AZARNTriggers& Other);
 
-  uint32_t bTriggerFlag : 1;
+  // The bit of TriggerFlags.
+  static constexpr uint32_t bTriggerFlag = 1u << 0;
+
+  TBoolWord<0x1> TriggerFlags;
   int32_t TriggerValue;
 
  protected:

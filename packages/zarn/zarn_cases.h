@@ -1,0 +1,8 @@
+// The cases of Zarn that the package case runner runs in every
+// configuration (packages/package_cases.cc).
+#pragma once
+
+#include "host/case_runner.h"
+
+// Runs them against the libraries in `folder`.
+void RunZarnCases(const char* folder, engine_host::CaseCounts& counts);
