@@ -164,7 +164,7 @@ TEST(RunningProcessTest, AServerThatIgnoresThePoliteRequestIsEndedForcibly) {
 
 TEST(DetachedProcessTest, ItsAnswerIsReadToItsEndWithinBounds) {
   TempDir game;
-  std::string server = InstallPlannedServer(game, "out=started exit=0\nsleep=60000\n");
+  std::string server = InstallPlannedServer(game, "sleep=300 out=started exit=0\nsleep=60000\n");
   Status status;
   std::unique_ptr<DetachedProcess> owner = DetachedProcess::Start(server, "", &status);
   ASSERT_NE(owner, nullptr) << status.message();
@@ -312,8 +312,8 @@ TEST(ProcessGroupTest, WhatIsLeftOfAGroupIsFoundAndStopped) {
   ProcessIdentity first = child->identity();
   ASSERT_TRUE(child->Run().ok());
   std::int64_t helper = ChildOf(server);
+  // Its first process has ended, as when its owner died: what it started runs on.
   ASSERT_TRUE(EndsWithin(first.pid, std::chrono::seconds(20)));
-  child.reset();  // reaped: its id is free, its group's is not
 
   std::unique_ptr<ProcessGroup> group = ProcessGroup::Open(first, &status);
   ASSERT_NE(group, nullptr) << status.message();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
 #ifndef _WIN32
@@ -218,13 +219,18 @@ TEST_F(ServerOwnerTest, WhatAKilledOwnerLeavesIsFoundAndStopped) {
 TEST_F(ServerOwnerTest, AStopOfAWindowsServerSparesTheWineserver) {
   std::string unavailable = testing_support::ReadyWine();
   if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  // The prefix's wineserver up and staying, as for an operator's other programs.
+  ASSERT_EQ(std::system("wineserver -p >/dev/null 2>&1"), 0);
   testing_support::InstallRecordArgs(server(), testing_support::WindowsRecordArgs());
   Plan("catch ready wait exit=0\n");
   ProgramRun launched = Cli(Launch());
   ASSERT_EQ(launched.exit_code, 0) << launched.error;
   Ready();
-  std::vector<std::int64_t> wineservers =
-      testing_support::ProcessesRunning("/usr/lib/wine/wineserver");
+  // Debian's wineserver is a script that runs the server of its architecture.
+  std::vector<std::int64_t> wineservers;
+  for (const char* program : {"/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver32"}) {
+    for (std::int64_t pid : testing_support::ProcessesRunning(program)) wineservers.push_back(pid);
+  }
   ASSERT_FALSE(wineservers.empty());
   ProgramRun stopped = Cli({"stop"});
   EXPECT_EQ(stopped.exit_code, 0) << stopped.error;
