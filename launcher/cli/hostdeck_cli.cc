@@ -63,6 +63,10 @@ class CliUi : public UiPort {
   CliUi(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
   void ShowMessage(const Message& message) override {
+    if (message.icon == Icon::kInformation) {
+      err_ << "note: " << message.text << '\n';
+      return;
+    }
     err_ << (message.icon == Icon::kWarning ? "warning: " : "error: ") << message.text << '\n';
     refused_ = true;
   }
@@ -298,11 +302,15 @@ class Run {
   void Show(Arguments& args) {
     bool show_passwords = args.TakeFlag("--show-passwords");
     args.Rest(0);
+    auto shown = [&](std::string value, bool password) {
+      return password && !value.empty() && !show_passwords ? std::string(kPasswordMask) : value;
+    };
     for (const Setting& setting : SettingsTable()) {
-      std::string value = SettingValue(window_.controls(), setting);
-      if (setting.password && !value.empty() && !show_passwords) value = kPasswordMask;
-      out_ << setting.key << '=' << value << '\n';
+      out_ << setting.key << '='
+           << shown(SettingValue(window_.controls(), setting), setting.password) << '\n';
     }
+    out_ << kMadeAdministratorPasswordKey << '='
+         << shown(window_.made_administrator_password(), true) << '\n';
     out_ << kGameFolderKey << '=' << GetPathOfZarn(store_) << '\n';
   }
 
@@ -530,7 +538,9 @@ class Run {
 
 constexpr Command kCommands[] = {
     {"show", SettingsUse::kRead, "show [--show-passwords]",
-     "Prints every setting as KEY=VALUE, one a line, then PathOfZarn=<game folder>.", &Run::Show},
+     "Prints every setting as KEY=VALUE, one a line, then the administrator password made\n"
+     "for this installation (GeneratedAdministratorPassword=) and PathOfZarn=<game folder>.",
+     &Run::Show},
     {"set", SettingsUse::kChange, "set KEY=VALUE...",
      "Types each VALUE into the field named by its KEY, then saves as the Exit button does.\n"
      "Check boxes take 1 or 0. txtMap and txtMode are chosen with \"map\" and \"mode\".",
@@ -638,6 +648,9 @@ int RunHostdeckCli(std::span<const std::string> args, platform::SettingsStore& s
         return kCliRefused;
       }
     }
+    // One read of the settings for the whole command.
+    std::unique_ptr<platform::SettingsStore::SnapshotHold> snapshot;
+    if (command->settings != SettingsUse::kNone) snapshot = store.HoldSnapshot(kApplication);
     Run run(store, own_folder, out, err, clock, std::move(lock),
             command->settings != SettingsUse::kNone);
     if (run.refused()) return kCliRefused;
