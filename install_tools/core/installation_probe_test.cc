@@ -303,7 +303,7 @@ TEST(ZarnDetectFullDiskTest, SaysWhichChangesFailedAndChangesNothing) {
   TempDir dir;
   std::string why_not;
   auto disk = testing_support::PrivateMount::Tmpfs(
-      dir.path(), fs::file_size(ZARN_DETECT_PROGRAM) + (1 << 20), &why_not);
+      dir.path(), static_cast<size_t>(fs::file_size(ZARN_DETECT_PROGRAM)) + (1 << 20), &why_not);
   if (disk == nullptr) GTEST_SKIP() << "no small disk to fill here: " << why_not;
   fs::path game = dir.path() / "ZARN";
   BuildInstallation(game);
