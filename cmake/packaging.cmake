@@ -27,7 +27,7 @@ if(WIN32)
     add_test(NAME release_archive_test
       COMMAND ${PROJECT_SOURCE_DIR}/testing/release_archive_test.sh ${ZARN_WINE_ARCH}
               ${CMAKE_BINARY_DIR}/${archive}.zip ${PROJECT_SOURCE_DIR}/samples/ZARN
-              ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${engine_bin})
+              ${CMAKE_RUNTIME_OUTPUT_DIRECTORY} ${engine_bin} ${CMAKE_BINARY_DIR})
     set_tests_properties(release_archive_test PROPERTIES TIMEOUT 600)
   endif()
 endif()

@@ -10,6 +10,7 @@
 #endif
 
 #include <algorithm>
+#include <iostream>
 #include <optional>
 #include <thread>
 
@@ -23,6 +24,7 @@
 #include "platform/running_process.h"
 #include "platform/state_folder.h"
 #include "platform/udp_port.h"
+#include "testing/private_mount.h"
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
@@ -161,6 +163,37 @@ TEST(RunningProcessTest, AServerThatIgnoresThePoliteRequestIsEndedForcibly) {
   ASSERT_TRUE(running->Kill().ok());
   EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
 }
+
+#ifndef _WIN32
+// A process that is there but cannot be identified (its /proc entry hidden by
+// a mount) is an error, never taken for one that has ended, which would let a
+// launch start a second server beside it.
+TEST(RunningProcessTest, AProcessThatCannotBeIdentifiedIsAnErrorNotAnEnd) {
+  TempDir game;
+  std::string server = InstallPlannedServer(game, "ready wait\n");
+  ProcessIdentity started = StartOnItsOwn(server, "");
+  ASSERT_TRUE(testing_support::WaitForFile(server + ".ready"));
+  Status status;
+  std::unique_ptr<RunningProcess> running = RunningProcess::Open(started, &status);
+  ASSERT_NE(running, nullptr) << status.message();
+  std::string why_not;
+  {
+    TempDir empty;
+    auto hidden = testing_support::PrivateMount::Bind(
+        empty.path(), "/proc/" + std::to_string(started.pid), &why_not);
+    if (hidden != nullptr) {
+      EXPECT_EQ(RunningProcess::Open(started, &status), nullptr);
+      EXPECT_FALSE(status.ok());
+      EXPECT_NE(status.message().find("process " + std::to_string(started.pid)), std::string::npos)
+          << status.message();
+    }
+  }
+  EXPECT_NE(RunningProcess::Open(started, &status), nullptr) << status.message();
+  ASSERT_TRUE(running->Kill().ok());
+  EXPECT_TRUE(running->WaitForEnd(std::chrono::seconds(20)));
+  if (!why_not.empty()) GTEST_SKIP() << "cannot hide a process here: " << why_not;
+}
+#endif
 
 TEST(DetachedProcessTest, ItsAnswerIsReadToItsEndWithinBounds) {
   TempDir game;
@@ -368,32 +401,40 @@ TEST(AppendingFileTest, AppendsAndCountsButRefusesWhatIsNoFile) {
 #endif
 }
 
-TEST(UdpPortTest, APortHeldByASocketIsInUseAndAFreeOneCanBeBound) {
-  std::uint16_t free_port;
-  {
-    testing_support::HeldUdpPort held;
-    ASSERT_NE(held.port(), 0);
-    free_port = held.port();
-    bool in_use = false;
-    Status status = TryBindUdpPort(held.port(), &in_use);
-    EXPECT_FALSE(status.ok());
-    EXPECT_TRUE(in_use) << status.message();
-    EXPECT_NE(status.message().find(std::to_string(held.port())), std::string::npos);
+TEST(UdpPortTest, APortHeldOnIpv4OrIpv6AloneIsInUseAndAFreeOneCanBeBound) {
+  for (testing_support::IpVersion version :
+       {testing_support::IpVersion::kV4, testing_support::IpVersion::kV6}) {
+    bool v6 = version == testing_support::IpVersion::kV6;
+    std::uint16_t free_port;
+    {
+      testing_support::HeldUdpPort held(version);
+      if (v6 && held.port() == 0) {
+        std::cout << "IPv6 not checked: this machine has no IPv6\n";
+        continue;
+      }
+      ASSERT_NE(held.port(), 0);
+      free_port = held.port();
+      bool in_use = false;
+      Status status = TryBindUdpPort(held.port(), &in_use);
+      EXPECT_FALSE(status.ok()) << (v6 ? "IPv6" : "IPv4");
+      EXPECT_TRUE(in_use) << status.message();
+      EXPECT_NE(status.message().find(std::to_string(held.port())), std::string::npos);
+    }
+    bool in_use = true;
+    Status status = TryBindUdpPort(free_port, &in_use);
+    EXPECT_TRUE(status.ok()) << status.message();
+    EXPECT_FALSE(in_use);
   }
-  bool in_use = true;
-  Status status = TryBindUdpPort(free_port, &in_use);
-  EXPECT_TRUE(status.ok()) << status.message();
-  EXPECT_FALSE(in_use);
 }
 
 TEST(StateFolderTest, IsMadeInTheUsersStateFolder) {
-  testing_support::SettingsSandbox sandbox("LaunchdeckByKestrin");
+  testing_support::SettingsSandbox sandbox("ZarnStateFolderTest");
   Status status;
-  std::string first = StateFolder("LaunchdeckByKestrin", &status);
+  std::string first = StateFolder("ZarnStateFolderTest", &status);
   ASSERT_TRUE(status.ok()) << status.message();
   EXPECT_TRUE(std::filesystem::is_directory(first));
-  EXPECT_TRUE(first.ends_with(NativeRelativePath("\\LaunchdeckByKestrin"))) << first;
-  EXPECT_EQ(StateFolder("LaunchdeckByKestrin", &status), first);
+  EXPECT_TRUE(first.ends_with(NativeRelativePath("\\ZarnStateFolderTest"))) << first;
+  EXPECT_EQ(StateFolder("ZarnStateFolderTest", &status), first);
 #ifndef _WIN32
   EXPECT_EQ(std::filesystem::status(first).permissions() & std::filesystem::perms::all,
             std::filesystem::perms::owner_all);

@@ -20,10 +20,30 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/status.h"
 
 namespace platform {
+
+// All of an application's stored values as one read found them.
+class SettingsSnapshot {
+ public:
+  // The value, byte for byte, or default_value when the key is absent or its
+  // name cannot be addressed.
+  std::string Read(std::string_view section, std::string_view key,
+                   std::string_view default_value) const;
+  // Ok when the settings could be read, and when there are none yet;
+  // otherwise why not. What could be read is there all the same.
+  const Status& readable() const { return readable_; }
+  // The value as a save of it leaves it.
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+
+ private:
+  friend class SettingsStore;
+  Status readable_;
+  std::map<std::pair<std::string, std::string>, std::string> values_;  // by names in lower case
+};
 
 class SettingsStore {
  public:
@@ -35,6 +55,7 @@ class SettingsStore {
   };
 
   class UpdateLock;
+  class SnapshotHold;
 
   virtual ~SettingsStore();
 
@@ -45,6 +66,10 @@ class SettingsStore {
   // ends check typed values with it before they act on any of them.
   static Status CheckValue(std::string_view key, std::string_view value);
 
+  // Every value of the application in one read (of the INI file; of the
+  // registry key and its sections). Its readable() is what CheckReadable says.
+  SettingsSnapshot ReadAll(std::string_view application) const;
+
   // Ok when the application's settings can be read, and when there are none
   // yet; otherwise why not (a file that is no file or cannot be opened, one
   // that is not text, a registry value that is not a string).
@@ -54,6 +79,14 @@ class SettingsStore {
   // its name cannot be addressed, or it cannot be read (on POSIX: the file).
   std::string Read(std::string_view application, std::string_view section, std::string_view key,
                    std::string_view default_value) const;
+
+  // Until the result is destroyed, every read of the application's settings
+  // through this store comes from one ReadAll made now, which this store's own
+  // saves keep up to date: a program that acts once (hostdeck-cli) reads its
+  // settings once. Another program's saves in the meantime are not seen; an
+  // UpdateLock taken before keeps them out where they matter.
+  // REQUIRES: the result does not outlive the store.
+  std::unique_ptr<SnapshotHold> HoldSnapshot(std::string_view application);
 
   // Stores every entry in one save. Refused whole, with nothing written, when a
   // name cannot be addressed (empty, blank at either end, "." or "..", control
@@ -84,9 +117,9 @@ class SettingsStore {
 
  private:
   // Each is called with every name and value already checked.
-  virtual Status CheckReadableChecked(std::string_view application) const = 0;
-  virtual std::string ReadChecked(std::string_view application, std::string_view section,
-                                  std::string_view key, std::string_view default_value) const = 0;
+  // Puts every value that can be read into *snapshot; answers what
+  // CheckReadable says.
+  virtual Status ReadAllChecked(std::string_view application, SettingsSnapshot* snapshot) const = 0;
   // Called while the application's settings are locked; writes all or nothing
   // as far as the platform allows, and nothing over settings it cannot read.
   virtual Status WriteAllChecked(std::string_view application, std::span<const Entry> entries) = 0;
@@ -97,12 +130,18 @@ class SettingsStore {
                                                      Status* status) = 0;
 
   void Unlock(const std::string& folded_application);
+  void Release(const std::string& folded_application);
 
   struct Held {
     int count = 0;
     std::unique_ptr<SystemLock> lock;
   };
   std::map<std::string, Held> held_;  // by application name in lower case
+  struct HeldSnapshot {
+    int count = 0;
+    SettingsSnapshot snapshot;
+  };
+  std::map<std::string, HeldSnapshot> held_snapshots_;  // likewise
 };
 
 class SettingsStore::UpdateLock {
@@ -114,6 +153,21 @@ class SettingsStore::UpdateLock {
  private:
   friend class SettingsStore;
   UpdateLock(SettingsStore& store, std::string folded_application)
+      : store_(store), folded_application_(std::move(folded_application)) {}
+
+  SettingsStore& store_;
+  std::string folded_application_;
+};
+
+class SettingsStore::SnapshotHold {
+ public:
+  ~SnapshotHold() { store_.Release(folded_application_); }
+  SnapshotHold(const SnapshotHold&) = delete;
+  SnapshotHold& operator=(const SnapshotHold&) = delete;
+
+ private:
+  friend class SettingsStore;
+  SnapshotHold(SettingsStore& store, std::string folded_application)
       : store_(store), folded_application_(std::move(folded_application)) {}
 
   SettingsStore& store_;

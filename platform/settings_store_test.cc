@@ -115,6 +115,22 @@ TEST_F(SettingsStoreTest, SettingsThatCannotBeReadAreReportedAndNeverWrittenOver
   EXPECT_EQ(written.message(), readable.message());
 }
 
+TEST_F(SettingsStoreTest, AHeldSnapshotServesEveryReadFromOneReadAndFollowsItsOwnSaves) {
+  ASSERT_TRUE(store_->Write(kApp, "Section", "txtPort", "1").ok());
+  std::unique_ptr<SettingsStore> other = SettingsStore::ForCurrentUser();
+  {
+    std::unique_ptr<SettingsStore::SnapshotHold> held = store_->HoldSnapshot(kApp);
+    ASSERT_TRUE(other->Write(kApp, "Section", "txtPort", "2").ok());
+    EXPECT_EQ(store_->Read(kApp, "SECTION", "TxtPort", ""), "1");
+    EXPECT_EQ(store_->ReadAll(kApp).Read("section", "txtport", ""), "1");
+    ASSERT_TRUE(store_->Write(kApp, "Section", "txtMap", "x.unr").ok());
+    EXPECT_EQ(store_->Read(kApp, "Section", "txtMap", ""), "x.unr");
+    EXPECT_EQ(other->Read(kApp, "Section", "txtPort", ""), "2");
+  }
+  EXPECT_EQ(store_->Read(kApp, "Section", "txtPort", ""), "2");
+  EXPECT_EQ(store_->Read(kApp, "Section", "txtMap", ""), "x.unr");
+}
+
 TEST_F(SettingsStoreTest, ALockKeepsOtherProgramsWaitingButNotItsOwnStore) {
   std::unique_ptr<SettingsStore> other = SettingsStore::ForCurrentUser();
   Status status;

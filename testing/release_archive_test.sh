@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# release_archive_test.sh ARCH ARCHIVE SAMPLE_GAME BUILD_BIN ENGINE_BIN
+# release_archive_test.sh ARCH ARCHIVE SAMPLE_GAME BUILD_BIN ENGINE_BIN WORK_FOLDER
 # The release archive as an operator meets it: unpacked into a clean folder and
 # installed over a copy of the sample game (folders merged whatever the case
 # of their names, as Windows does), then run in a new Wine prefix: the help of
@@ -13,9 +13,11 @@
 # beside them. Nothing but the game's own
 # files comes from the build: stand-ins from BUILD_BIN (programs) and
 # ENGINE_BIN (the engine libraries of the packages' ABI and the case runner).
-# Prints one line a check; exits 1 when any failed.
+# Everything, the Wine prefix too, lives in a folder made in WORK_FOLDER (the
+# build folder) and removed at the end. Prints one line a check; exits 1 when
+# any failed.
 set -u
-arch=$1 archive=$2 sample=$3 bin=$4 engine_bin=$5
+arch=$1 archive=$2 sample=$3 bin=$4 engine_bin=$5 work_folder=$6
 . "$(dirname "$0")/../scripts/wine-prefix.sh"
 
 failures=0
@@ -27,7 +29,7 @@ check() {  # check WHAT COMMAND...: runs COMMAND, reports WHAT
 windows_path() { local path=${1//\//\\}; echo "Z:$path"; }
 
 [ -f "$archive" ] || { echo "FAILED: no release archive $archive (build the package target)"; exit 1; }
-work=$(mktemp -d "${TMPDIR:-/tmp}/release-archive.XXXXXX")
+work=$(mktemp -d "$work_folder/release-archive.XXXXXX")
 trap 'wine_down; rm -rf "$work"' EXIT
 wine_prefix "$arch" "$work/prefix" || exit 1
 wine_up
@@ -77,10 +79,15 @@ check "hostdeck-cli.exe --help" help_lists_commands
 dry_run_launch() {
   run 60 "$game/hostdeck-cli.exe" path "$(windows_path "$game")" &&
     run 60 "$game/hostdeck-cli.exe" map "Winslow Bank" &&
-    run 60 "$game/hostdeck-cli.exe" mode "Team Deathmatch" &&
+    run 60 "$game/hostdeck-cli.exe" mode "Team Deathmatch" || return 1
+  # The dry run checks the port too: one that no server on this machine holds.
+  local try
+  for try in 1 2 3 4 5; do
     run 60 "$game/hostdeck-cli.exe" launch txtAccountName=operator txtAccountPassword=secret \
-      --dry-run &&
-    printed "\"$(windows_path "$game")\\system\\ucc.exe\" server DM_Banque.unr?" &&
+      "txtPort=$((20000 + RANDOM % 40000))" --dry-run && break
+    grep -q 'is already in use' "$work/out.txt" && [ "$try" != 5 ] || return 1
+  done
+  printed "\"$(windows_path "$game")\\system\\ucc.exe\" server DM_Banque.unr?" &&
     printed 'Game=ZARNMP.ZARNMPTeamGameInfo' && printed 'GSPassword=***'
 }
 check "hostdeck-cli.exe dry-run launch of the sample game (map from MapList, mode from Modes)" \

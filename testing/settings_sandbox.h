@@ -1,8 +1,11 @@
 // SettingsSandbox: a test's own view of the real per-user settings store and
 // state folder, empty for `application` at the start and cleaned up at the
-// end. POSIX points XDG_CONFIG_HOME and XDG_STATE_HOME at temporary folders;
-// Windows clears the application's registry key (the Wine prefix of the test
-// run is the project's own) and points LOCALAPPDATA at a temporary folder.
+// end. POSIX points XDG_CONFIG_HOME and XDG_STATE_HOME at temporary folders.
+// Windows, whose registry the tests share with the desktop they may run on,
+// moves the application's key aside and puts it back at the end (a run that
+// crashed inside a sandbox is mended by the next one; a sandbox within
+// another of the same application only clears the key), and points
+// LOCALAPPDATA at a temporary folder.
 #pragma once
 
 #include <memory>

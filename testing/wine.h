@@ -8,9 +8,9 @@
 namespace testing_support {
 
 // Readies this process's environment so that the programs it starts run
-// Windows programs through `wine` in the project's own prefix (ZARN_WINEPREFIX,
-// else build/wineprefix of the source tree, as scripts/wine-run does; never
-// the user's), quiet and without installer dialogs. Answers why that cannot be
+// Windows programs through `wine` in a prefix of the build's own
+// (ZARN_WINEPREFIX, else wineprefix in the build folder; never the user's),
+// quiet and without installer dialogs. Answers why that cannot be
 // done here (no Windows build of the stand-in, no `wine` on PATH), or empty.
 std::string ReadyWine();
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "testing/kill_rounds.h"
+#include "testing/private_mount.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
@@ -111,11 +112,18 @@ struct ProbeCase {
   std::function<void(const fs::path& game)> prepare;
   std::string_view message;
   std::function<void(Files&)> expect;
+  // A name in the reason of each change that could not be made, in order.
+  std::vector<std::string> failing = {};
   // Taken after the files to expect have been read.
   std::function<Hold(const fs::path& game)> hold = [](const fs::path&) { return nullptr; };
 };
 
 fs::path ZarnIni(const fs::path& game) { return game / "System" / "ZARN.ini"; }
+
+void MakeReadOnly(const fs::path& file) {
+  fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+}
 
 #ifdef _WIN32
 // Another program holds the file open and lets nobody else in.
@@ -168,20 +176,57 @@ const std::vector<ProbeCase>& Cases() {
          InstalledMapLists(f, kFullList);
          f["System/ZARN.ini"] = kZarnIniRewritten;
        }},
-      {"ConfigurationUnreadable", MakeUnreadable, "", FullInstallationButZarnIni, HoldUnreadable},
+      {"ConfigurationUnreadable",
+       MakeUnreadable,
+       "",
+       FullInstallationButZarnIni,
+       {"ZARN.ini"},
+       HoldUnreadable},
       {"ConfigurationReadOnly",
-       [](const fs::path& game) {
-         fs::permissions(ZarnIni(game),
-                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                         fs::perm_options::remove);
-       },
-       "", FullInstallationButZarnIni},
+       [](const fs::path& game) { MakeReadOnly(ZarnIni(game)); },
+       "",
+       FullInstallationButZarnIni,
+       {"ZARN.ini"}},
       {"ConfigurationIsAFolder",
        [](const fs::path& game) {
          fs::remove(ZarnIni(game));
          fs::create_directory(ZarnIni(game));
        },
        "", FullInstallationButZarnIni},
+      {"MapListReadOnlyTheRestIsDone",
+       [](const fs::path& game) { MakeReadOnly(game / "System" / "MapList.ini"); },
+       "",
+       [](Files& f) {
+         std::string system_list = f["System/MapList.ini"];
+         FullInstallation(f);
+         f["System/MapList.ini"] = system_list;
+       },
+       {"MapList.ini"}},
+      {"PatchMapReadOnlyInAMinimalInstallation",
+       [](const fs::path& game) {
+         fs::remove(game / "Sounds" / "PC" / "USA02.hsc");
+         MakeReadOnly(game / "Maps" / "dm_testpath.unr");
+       },
+       kMinimalInstallationMessage,
+       [](Files& f) {
+         std::string kept = f["Maps/dm_testpath.unr"];
+         MinimalInstallation(f);
+         f["Maps/dm_testpath.unr"] = kept;
+       },
+       {"dm_testpath.unr"}},
+      {"LiteMapListMissingIsSkipped",
+       [](const fs::path& game) {
+         fs::remove(game / "Sounds" / "PC" / "USA02.hsc");
+         fs::remove(game / "Maps" / "MapListLite.zarn");
+       },
+       kMinimalInstallationMessage,
+       [](Files& f) {
+         Files lists = {{"System/MapList.ini", f["System/MapList.ini"]},
+                        {"Server/MapList.ini", f["Server/MapList.ini"]}};
+         MinimalInstallation(f);
+         f.insert_or_assign("System/MapList.ini", lists["System/MapList.ini"]);
+         f.insert_or_assign("Server/MapList.ini", lists["Server/MapList.ini"]);
+       }},
   };
   return cases;
 }
@@ -195,14 +240,14 @@ void PrintTo(const ProbeRun& run, std::ostream* out) {
   *out << Cases()[run.case_index].name << (run.real_program ? " by the program" : "");
 }
 
-// The Windows program shows its message in a window that waits for OK, so it
-// runs only where there is no message; the POSIX program prints it.
+// The Windows program shows what it has to tell in a window that waits for OK,
+// so it runs only where there is nothing to tell; the POSIX program prints it.
 std::vector<ProbeRun> Runs() {
   std::vector<ProbeRun> runs;
   for (size_t i = 0; i < Cases().size(); ++i) {
     runs.push_back({i, false});
 #ifdef _WIN32
-    if (!Cases()[i].message.empty()) continue;
+    if (!Cases()[i].message.empty() || !Cases()[i].failing.empty()) continue;
 #endif
     runs.push_back({i, true});
   }
@@ -226,12 +271,23 @@ TEST_P(InstallationProbeTest, LeavesEveryFileAsExpectedAndTellsTheMessage) {
   if (GetParam().real_program) {
     testing_support::ProgramRun run = testing_support::RunProgram(program, "");
     ASSERT_TRUE(run.ended);
-    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.exit_code, c.failing.empty() ? 0 : 1);
 #ifndef _WIN32
-    EXPECT_EQ(run.output, c.message.empty() ? "" : std::string(c.message) + "\n");
+    if (c.failing.empty()) {
+      EXPECT_EQ(run.output, c.message.empty() ? "" : std::string(c.message) + "\n");
+    } else {
+      EXPECT_TRUE(run.output.starts_with(c.message)) << run.output;
+      EXPECT_NE(run.output.find(kChangesFailedMessage), std::string::npos) << run.output;
+      EXPECT_NE(run.output.find(c.failing.front()), std::string::npos) << run.output;
+    }
 #endif
   } else {
-    EXPECT_EQ(ProbeInstallation((game / "Maps").string()), c.message);
+    ProbeOutcome outcome = ProbeInstallation((game / "Maps").string());
+    EXPECT_EQ(outcome.message, c.message);
+    ASSERT_EQ(outcome.failures.size(), c.failing.size());
+    for (size_t i = 0; i < c.failing.size(); ++i) {
+      EXPECT_NE(outcome.failures[i].find(c.failing[i]), std::string::npos) << outcome.failures[i];
+    }
   }
   hold.reset();
   EXPECT_EQ(Snapshot(game), expected);
@@ -242,6 +298,37 @@ INSTANTIATE_TEST_SUITE_P(Installations, InstallationProbeTest, ::testing::Values
                            return std::string(Cases()[run.param.case_index].name) +
                                   (run.param.real_program ? "_Program" : "_Probe");
                          });
+
+// A disk full to the last byte: every change of a full installation fails.
+// The probe says which, the program prints it and ends with 1, and every file
+// stays as it was.
+TEST(ZarnDetectFullDiskTest, SaysWhichChangesFailedAndChangesNothing) {
+  TempDir dir;
+  std::string why_not;
+  auto disk = testing_support::PrivateMount::Tmpfs(
+      dir.path(), static_cast<size_t>(fs::file_size(ZARN_DETECT_PROGRAM)) + (1 << 20), &why_not);
+  if (disk == nullptr) GTEST_SKIP() << "no small disk to fill here: " << why_not;
+  fs::path game = dir.path() / "ZARN";
+  BuildInstallation(game);
+  fs::path program = game / "Maps" / fs::path(ZARN_DETECT_PROGRAM).filename();
+  fs::copy_file(ZARN_DETECT_PROGRAM, program);
+  ASSERT_TRUE(testing_support::FillFileSystem(dir.path()));
+  const Files before = Snapshot(game);
+
+  ProbeOutcome outcome = ProbeInstallation((game / "Maps").string());
+  EXPECT_EQ(outcome.message, "");
+  ASSERT_EQ(outcome.failures.size(), 4u);
+  for (const std::string& failure : outcome.failures) {
+    EXPECT_NE(failure.find("No space left on device"), std::string::npos) << failure;
+  }
+  EXPECT_EQ(Snapshot(game), before);
+
+  testing_support::ProgramRun run = testing_support::RunProgram(program, "");
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.output, ShownText(outcome) + "\n");
+  EXPECT_EQ(Snapshot(game), before);
+}
 
 // The built ZARNDetect killed at random moments of its work on a full
 // installation: every file it replaces holds its old or its new content, and

@@ -6,7 +6,9 @@
 
 namespace zarn_detect {
 
-Form1::Form1(std::string message) : FormWindow(Form1Design()), message_(std::move(message)) {}
+Form1::Form1(std::string text, bool with_failures)
+    : FormWindow(with_failures ? Form1DesignWithFailures() : Form1Design()),
+      text_(std::move(text)) {}
 
 void Form1::OnClick(std::string_view name) {
   if (name == "cmdOk") Close();

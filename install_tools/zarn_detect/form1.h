@@ -1,5 +1,5 @@
 // Form1: ZARNDetect's window, built from its design (form1_design.h). It shows
-// the probe's message in lblPopis until the operator presses cmdOk (Enter and
+// the probe's text in lblPopis until the operator presses cmdOk (Enter and
 // Esc press it too) or closes the window.
 #pragma once
 
@@ -14,16 +14,17 @@ namespace zarn_detect {
 
 class Form1 : public ui::win32::FormWindow {
  public:
-  explicit Form1(std::string message);
+  // `with_failures`: the taller design, for a text that lists failures.
+  Form1(std::string text, bool with_failures);
 
  protected:
   DWORD Style() const override { return WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU; }
   DWORD ExStyle() const override { return 0; }
-  void OnLoad() override { SetText("lblPopis", message_); }
+  void OnLoad() override { SetText("lblPopis", text_); }
   void OnClick(std::string_view name) override;
 
  private:
-  std::string message_;
+  std::string text_;
 };
 
 }  // namespace zarn_detect

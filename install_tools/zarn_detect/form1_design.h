@@ -8,4 +8,8 @@ namespace zarn_detect {
 
 const ui::FormDesign& Form1Design();
 
+// The same window made taller, for a text that lists the changes that could
+// not be made as well.
+const ui::FormDesign& Form1DesignWithFailures();
+
 }  // namespace zarn_detect

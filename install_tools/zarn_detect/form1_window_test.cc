@@ -22,6 +22,8 @@ namespace zarn_detect {
 namespace {
 
 namespace fs = std::filesystem;
+using install_tools::kMinimalInstallationMessage;
+using install_tools::kWrongFolderMessage;
 using testing_support::ControlOf;
 using testing_support::RectOf;
 using testing_support::StartedProgram;
@@ -31,51 +33,78 @@ using testing_support::TextOf;
 class Form1WindowTest : public testing_support::OperatorFixture {
  protected:
   // Starts ZARNDetect from the maps folder of `game` and waits for its window.
-  std::unique_ptr<StartedProgram> Start(const fs::path& game) {
+  std::unique_ptr<StartedProgram> Start(const fs::path& game, const ui::FormDesign& design) {
     fs::path program = game / "Maps" / "ZARNDetect.exe";
     fs::create_directories(program.parent_path());
     fs::copy_file(platform::OwnFolder() + "\\ZARNDetect.exe", program);
     auto started = std::make_unique<StartedProgram>(program.string());
     EXPECT_TRUE(started->started());
-    WaitForMainWindow(*started, Form1Design());
+    WaitForMainWindow(*started, design);
     return started;
   }
 };
 
 TEST_F(Form1WindowTest, ShowsTheMessageCentredAndEndsOnEveryWayOfClosing) {
+  // Without the official map the folder is wrong; with it and without the
+  // sound file the installation is minimal; with both it is full, and a
+  // read-only ZARN.ini cannot have map downloads switched on.
+  auto minimal = [](const fs::path& game) {
+    testing_support::WriteFile(game / "Maps" / "DM_Banque.unr", "");
+  };
+  auto wrong = [](const fs::path&) {};
+  auto read_only_config = [](const fs::path& game) {
+    testing_support::WriteFile(game / "Maps" / "DM_Banque.unr", "");
+    testing_support::WriteFile(game / "Sounds" / "PC" / "USA02.hsc", "");
+    testing_support::WriteFile(game / "System" / "ZARN.ini", "AllowDownloads=False\r\n");
+    SetFileAttributesA((game / "System" / "ZARN.ini").string().c_str(), FILE_ATTRIBUTE_READONLY);
+  };
   struct Case {
     std::string_view name;
-    bool official_map;  // without it the folder is wrong, else the installation minimal
-    std::string_view message;
+    std::function<void(const fs::path& game)> prepare;
+    std::function<std::string(const fs::path& game)> text;
     std::function<void()> close;
+    const ui::FormDesign& design = Form1Design();
+    DWORD exit_code = 0;
   } cases[] = {
-      {"Enter", true, install_tools::kMinimalInstallationMessage, [this] { Press(VK_RETURN); }},
-      {"Esc", false, install_tools::kWrongFolderMessage, [this] { Press(VK_ESCAPE); }},
-      {"OK clicked", true, install_tools::kMinimalInstallationMessage,
+      {"Enter", minimal, [](const fs::path&) { return std::string(kMinimalInstallationMessage); },
+       [this] { Press(VK_RETURN); }},
+      {"Esc", wrong, [](const fs::path&) { return std::string(kWrongFolderMessage); },
+       [this] { Press(VK_ESCAPE); }},
+      {"OK clicked", minimal,
+       [](const fs::path&) { return std::string(kMinimalInstallationMessage); },
        [this] { Click(ControlOf(main_, Form1Design(), "cmdOk")); }},
-      {"close box", false, install_tools::kWrongFolderMessage,
+      {"close box", wrong, [](const fs::path&) { return std::string(kWrongFolderMessage); },
        [this] { PostMessageA(main_, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"a change that failed", read_only_config,
+       [](const fs::path& game) {
+         return install_tools::ShownText(
+             {"",
+              {"Cannot rewrite " + game.string() + "\\system\\ZARN.ini: missing or read-only"}});
+       },
+       [this] { Press(VK_RETURN); }, Form1DesignWithFailures(), 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir game;
-    if (c.official_map) testing_support::WriteFile(game.path() / "Maps" / "DM_Banque.unr", "");
-    std::unique_ptr<StartedProgram> detect = Start(game.path());
+    c.prepare(game.path());
+    std::unique_ptr<StartedProgram> detect = Start(game.path(), c.design);
     ASSERT_NE(main_, nullptr);
-    EXPECT_EQ(TextOf(ControlOf(main_, Form1Design(), "lblPopis")), c.message);
+    EXPECT_EQ(TextOf(ControlOf(main_, c.design, "lblPopis")), c.text(game.path()));
 
     RECT window = RectOf(main_);
     EXPECT_EQ(window.left, (GetSystemMetrics(SM_CXSCREEN) - (window.right - window.left)) / 2);
     EXPECT_EQ(window.top, (GetSystemMetrics(SM_CYSCREEN) - (window.bottom - window.top)) / 2);
     RECT client{};
     GetClientRect(main_, &client);
-    ui::Size pixels = ui::TwipsToPixels(Form1Design().client_twips, 96);
+    ui::Size pixels = ui::TwipsToPixels(c.design.client_twips, 96);
     EXPECT_EQ(client.right, pixels.width);
     EXPECT_EQ(client.bottom, pixels.height);
 
     c.close();
     ASSERT_TRUE(detect->Ended());
-    EXPECT_EQ(detect->ExitCode(), 0u);
+    EXPECT_EQ(detect->ExitCode(), c.exit_code);
+    SetFileAttributesA((game.path() / "System" / "ZARN.ini").string().c_str(),
+                       FILE_ATTRIBUTE_NORMAL);
   }
 }
 

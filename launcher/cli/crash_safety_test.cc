@@ -18,6 +18,7 @@
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
+#include "testing/udp_socket.h"
 
 namespace hostdeck {
 namespace {
@@ -71,6 +72,8 @@ TEST(HostdeckCliCrashSafetyTest, AKilledLaunchLeavesNoServerThatStatusCannotSeeA
   SampleGame game;
   ExpectDone(Cli({"path", game.folder()}));
   ExpectDone(Cli({"map", "FBI"}));
+  ExpectDone(Cli({"set", "txtPort=" + std::to_string(testing_support::FreeUdpPort()),
+                  "chkSavePasswords=1", "txtAdministratorPassword=boss"}));
   WriteFile(game.server().string() + ".plan", "sleep=60000\n");
   std::vector<std::string> launch = {"launch", "txtAccountName=op", "txtAccountPassword=pw"};
   auto servers = [&] { return testing_support::ProcessesRunning(game.server()); };

@@ -10,6 +10,7 @@
 #endif
 
 #include "launcher/core/game_folder.h"
+#include "launcher/core/message.h"
 #include "launcher/core/stored_settings.h"
 #include "launcher/test_support/cli_program.h"
 #include "launcher/test_support/sample_game.h"
@@ -20,6 +21,7 @@
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
+#include "testing/udp_socket.h"
 
 namespace hostdeck {
 namespace {
@@ -40,42 +42,56 @@ TEST(HostdeckCliEndToEndTest, SetChooseAndLaunchTheStandInServer) {
   EXPECT_EQ(refused.exit_code, 1);
   EXPECT_EQ(refused.error, "warning: Please set a valid path to ZARN game first.\n");
 
+  std::string port = std::to_string(testing_support::FreeUdpPort());
   ExpectDone(Cli({"path", game.folder()}));
   ExpectDone(Cli({"set", "txtServerName=E2E Server", "txtNumberOfPlayers=06", "txtAccountName=op",
-                  "txtAccountPassword=pw", "txtServerPassword=club", "chkFriendlyFire=1"}));
+                  "txtAccountPassword=pw", "txtServerPassword=club", "chkFriendlyFire=1",
+                  "txtPort=" + port}));
   ExpectDone(Cli({"map", "Docks"}));
   ExpectDone(Cli({"mode", "Sabotage"}));
 
   // Passwords are kept only when chkSavePasswords is ticked: given at launch.
   ProgramRun launched =
       Cli({"launch", "txtAccountPassword=pw", "txtServerPassword=club", "txtTimeLimit=00"});
-  ExpectDone(launched);
+  EXPECT_TRUE(launched.ended);
+  EXPECT_EQ(launched.exit_code, 0) << launched.error;
+  // The empty administrator box: a password made for this installation, told once.
+  std::unique_ptr<platform::SettingsStore> store = platform::SettingsStore::ForCurrentUser();
+  std::string made = store->Read(kApplication, kSection, kMadeAdministratorPasswordKey, "");
+  EXPECT_EQ(made.size(), 11u) << made;
+  EXPECT_EQ(launched.error, "note: " + AdministratorPasswordMade(made).text + "\n");
   std::string url =
       "SB_USA2.unr?GameIdx=4?MapName=Docks?NP=06?FF=1?FR=20?TI=0?Game=ZARNMP.ZARNMPBombGame"
-      "?AdminPassword=kw3pqzrvmtb?Password=club?SN=E2E_Server?Mutator=?GS=1"
+      "?AdminPassword=" +
+      made +
+      "?Password=club?SN=E2E_Server?Mutator=?GS=1"
       "?ServerName=E2E_Server?GSAlias=op?GSPassword=pw?IsPrivate=Y?GamePassword=club";
   std::string server = game.folder() + platform::NativeRelativePath("\\system\\ucc.exe");
-  EXPECT_EQ(testing_support::RecordedArgs(game.server()), "server\n" + url + "\n-port=7777\n");
+  EXPECT_EQ(testing_support::RecordedArgs(game.server()),
+            "server\n" + url + "\n-port=" + port + "\n");
 #ifdef _WIN32
   EXPECT_EQ(testing_support::ReadFile(game.server().string() + ".cmdline"),
-            "\"" + server + "\" server " + url + " -port=7777");
+            "\"" + server + "\" server " + url + " -port=" + port);
 #endif
   EXPECT_EQ(launched.output,
             "\"" + server +
                 "\" server SB_USA2.unr?GameIdx=4?MapName=Docks?NP=06?FF=1?FR=20?TI=0"
                 "?Game=ZARNMP.ZARNMPBombGame?AdminPassword=***?Password=***?SN=E2E_Server"
                 "?Mutator=?GS=1?ServerName=E2E_Server?GSAlias=op?GSPassword=***"
-                "?IsPrivate=Y?GamePassword=*** -port=7777\n");
+                "?IsPrivate=Y?GamePassword=*** -port=" +
+                port + "\n");
 
-  // The launch saved what it tidied, and no password.
+  // The launch saved what it tidied, no password typed, and the one it made.
   ProgramRun shown = Cli({"show", "--show-passwords"});
   ExpectDone(shown);
   EXPECT_EQ(shown.output,
             "txtServerName=E2E_Server\ntxtMap=SB_USA2.unr\ntxtMode=Sabotage\n"
-            "txtNumberOfPlayers=06\ntxtPointsLimit=20\ntxtTimeLimit=0\ntxtPort=7777\n"
-            "txtAccountName=op\ntxtAccountPassword=\ntxtServerPassword=\n"
-            "txtAdministratorPassword=\nchkFriendlyFire=1\nchkSavePasswords=0\nPathOfZarn=" +
-                game.folder() + "\n");
+            "txtNumberOfPlayers=06\ntxtPointsLimit=20\ntxtTimeLimit=0\ntxtPort=" +
+                port +
+                "\ntxtAccountName=op\ntxtAccountPassword=\ntxtServerPassword=\n"
+                "txtAdministratorPassword=\nchkFriendlyFire=1\nchkSavePasswords=0\n"
+                "GeneratedAdministratorPassword=" +
+                made + "\nPathOfZarn=" + game.folder() + "\n");
 }
 
 // Each run loads every setting and saves every setting, so without the lock
@@ -113,6 +129,9 @@ class HostdeckCliForegroundTest : public ::testing::Test {
   void SetUp() override {
     ExpectDone(Cli({"path", game.folder()}));
     ExpectDone(Cli({"map", "FBI"}));
+    // An administrator password of the operator's own, so that nothing is told.
+    ExpectDone(
+        Cli({"set", "txtPort=" + port, "chkSavePasswords=1", "txtAdministratorPassword=boss"}));
   }
   void Plan(const std::string& plan) const {
     testing_support::WriteFile(game.server().string() + ".plan", plan);
@@ -120,6 +139,7 @@ class HostdeckCliForegroundTest : public ::testing::Test {
 
   testing_support::SettingsSandbox sandbox{"LaunchdeckByKestrin"};
   SampleGame game;
+  const std::string port = std::to_string(testing_support::FreeUdpPort());
 };
 
 // A supervisor's view: the server's output in ours, its exit status as ours.
@@ -129,7 +149,7 @@ TEST_F(HostdeckCliForegroundTest, PassesTheServersOutputAndExitStatusThrough) {
                         "--restart", "on-failure", "--max-failures", "1"});
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.exit_code, 9);
-  EXPECT_TRUE(run.output.ends_with(" -port=7777\nserving\n")) << run.output;
+  EXPECT_TRUE(run.output.ends_with(" -port=" + port + "\nserving\n")) << run.output;
   EXPECT_TRUE(
       run.error.starts_with("complaining\nerror: The server exited with status 9: 1 "
                             "failures within 600 s"))
@@ -163,9 +183,9 @@ TEST_F(HostdeckCliForegroundTest, PassesAPoliteStopOn) {
   // Text output of a Windows program ends its lines in CR LF.
   output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
 #ifdef _WIN32
-  EXPECT_TRUE(output.ends_with(" -port=7777\nup\nstop request 1\n")) << output;
+  EXPECT_TRUE(output.ends_with(" -port=" + port + "\nup\nstop request 1\n")) << output;
 #else
-  EXPECT_TRUE(output.ends_with(" -port=7777\nup\nstop request 15\n")) << output;
+  EXPECT_TRUE(output.ends_with(" -port=" + port + "\nup\nstop request 15\n")) << output;
 #endif
   EXPECT_EQ(testing_support::ReadText(server + ".starts"), "started\n");
 }
@@ -185,7 +205,7 @@ TEST_F(HostdeckCliForegroundTest, PassesStopSignalsOnAndRestartsNothing) {
            {"catch ready wait exit=0", SIGTERM, 0, "stop request 15\n"},
            {"catch ready wait exit=5", SIGINT, 5, "stop request 2\n"},
            {"catch ready wait exit=0", SIGHUP, 0, "stop request 1\n"},
-           {"ready sleep=60000", SIGTERM, 128 + SIGTERM, " -port=7777\n"},
+           {"ready sleep=60000", SIGTERM, 128 + SIGTERM, " -port=" + port + "\n"},
        }) {
     Plan(c.plan + "\n");
     std::filesystem::remove(server + ".ready");

@@ -79,6 +79,22 @@ class UsageError {
   std::string reason_;
 };
 
+// A message on stderr, prefixed by its icon.
+void PrintMessage(std::ostream& err, const Message& message) {
+  switch (message.icon) {
+    case Icon::kInformation:
+      err << "note: ";
+      break;
+    case Icon::kWarning:
+      err << "warning: ";
+      break;
+    case Icon::kCritical:
+      err << "error: ";
+      break;
+  }
+  err << message.text << '\n';
+}
+
 // The operator at the other end of the windows: messages go to stderr, the
 // dialogs are answered from the command line.
 class CliUi : public UiPort {
@@ -86,8 +102,8 @@ class CliUi : public UiPort {
   CliUi(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 
   void ShowMessage(const Message& message) override {
-    err_ << (message.icon == Icon::kWarning ? "warning: " : "error: ") << message.text << '\n';
-    refused_ = true;
+    PrintMessage(err_, message);
+    if (message.icon != Icon::kInformation) refused_ = true;
   }
 
   bool AskYesNo(std::string_view question) override {
@@ -277,11 +293,15 @@ class Run {
   void Show(Arguments& args) {
     bool show_passwords = args.TakeFlag("--show-passwords");
     args.Rest(0);
+    auto shown = [&](std::string value, bool password) {
+      return password && !value.empty() && !show_passwords ? std::string(kPasswordMask) : value;
+    };
     for (const Setting& setting : SettingsTable()) {
-      std::string value = SettingValue(window_.controls(), setting);
-      if (setting.password && !value.empty() && !show_passwords) value = kPasswordMask;
-      out_ << setting.key << '=' << value << '\n';
+      out_ << setting.key << '='
+           << shown(SettingValue(window_.controls(), setting), setting.password) << '\n';
     }
+    out_ << kMadeAdministratorPasswordKey << '='
+         << shown(window_.made_administrator_password(), true) << '\n';
     out_ << kGameFolderKey << '=' << GetPathOfZarn(store_) << '\n';
   }
 
@@ -450,9 +470,7 @@ class Run {
   // Prints what an action came to and takes its exit code; true when done.
   bool Tell(const Outcome& outcome) {
     if (!outcome.report.empty()) out_ << outcome.report << '\n';
-    for (const Message& message : outcome.messages) {
-      err_ << (message.icon == Icon::kWarning ? "warning: " : "error: ") << message.text << '\n';
-    }
+    for (const Message& message : outcome.messages) PrintMessage(err_, message);
     if (!outcome.done()) exit_code_ = ExitCodeOf(outcome);
     return outcome.done();
   }
@@ -523,7 +541,9 @@ class Run {
 
 constexpr Command kCommands[] = {
     {"show", SettingsUse::kRead, "show [--show-passwords]",
-     "Prints every setting as KEY=VALUE, one a line, then PathOfZarn=<game folder>.", &Run::Show},
+     "Prints every setting as KEY=VALUE, one a line, then the administrator password made\n"
+     "for this installation (GeneratedAdministratorPassword=) and PathOfZarn=<game folder>.",
+     &Run::Show},
     {"set", SettingsUse::kChange, "set KEY=VALUE...",
      "Types each VALUE into the field named by its KEY, then saves as the Exit button does.\n"
      "Check boxes take 1 or 0. txtMap and txtMode are chosen with \"map\" and \"mode\".",
@@ -649,6 +669,11 @@ int RunHostdeckCli(std::span<const std::string> args, const CliEnvironment& envi
         err << "error: " << status.message() << '\n';
         return kCliRefused;
       }
+    }
+    // One read of the settings for the whole command.
+    std::unique_ptr<platform::SettingsStore::SnapshotHold> snapshot;
+    if (command->settings != SettingsUse::kNone) {
+      snapshot = environment.store.HoldSnapshot(kApplication);
     }
     Run run(environment, out, err, std::move(lock), command->settings != SettingsUse::kNone);
     if (run.refused()) return kCliRefused;

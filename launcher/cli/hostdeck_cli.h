@@ -2,7 +2,7 @@
 // operators without a desktop. Each run opens the window model, loads the
 // settings, acts as the operator would in the window, and saves only where the
 // window saves. Refusals print the window's message on stderr, prefixed
-// "warning: " or "error: " by its icon.
+// "warning: " or "error: " by its icon; what refuses nothing, "note: ".
 #pragma once
 
 #include <chrono>

@@ -11,6 +11,7 @@
 #include "launcher/core/server_host.h"
 #include "launcher/core/server_record.h"
 #include "launcher/core/stored_settings.h"
+#include "launcher/test_support/counting_store.h"
 #include "launcher/test_support/sample_game.h"
 #include "launcher/test_support/store_that_cannot_save.h"
 #include "platform/detached_process.h"
@@ -80,6 +81,8 @@ class HostdeckCliTest : public ::testing::Test {
   testing_support::SettingsSandbox sandbox_{"LaunchdeckByKestrin"};
   std::unique_ptr<platform::SettingsStore> store_ = platform::SettingsStore::ForCurrentUser();
   SampleGame game_;
+  // For the launches: no server on this machine holds it.
+  const std::string port_ = "txtPort=" + std::to_string(testing_support::FreeUdpPort());
 };
 
 TEST_F(HostdeckCliTest, ShowPrintsEverySettingInTableOrderThenTheGameFolder) {
@@ -89,7 +92,7 @@ TEST_F(HostdeckCliTest, ShowPrintsEverySettingInTableOrderThenTheGameFolder) {
             "txtServerName=ZARNServer\ntxtMap=\ntxtMode=Deathmatch\ntxtNumberOfPlayers=6\n"
             "txtPointsLimit=20\ntxtTimeLimit=\ntxtPort=7777\ntxtAccountName=\n"
             "txtAccountPassword=\ntxtServerPassword=\ntxtAdministratorPassword=\n"
-            "chkFriendlyFire=0\nchkSavePasswords=0\nPathOfZarn=" +
+            "chkFriendlyFire=0\nchkSavePasswords=0\nGeneratedAdministratorPassword=\nPathOfZarn=" +
                 DefaultGameFolder() + "\n");
   EXPECT_EQ(Stored("txtServerName"), "<absent>");  // showing saves nothing
 }
@@ -233,7 +236,10 @@ TEST_F(HostdeckCliTest, AValueTheStoreCannotHoldSavesAndStartsNothing) {
        }) {
     Result result = Run(args);
     EXPECT_EQ(result.exit_code, kCliRefused) << args[0];
-    EXPECT_TRUE(result.err.starts_with("error: Saving the settings failed.\nThe value of "))
+    // A launch refuses a control character in the account before it saves.
+    EXPECT_TRUE(result.err.starts_with(args[0] == "launch"
+                                           ? "warning: " + kUnsafeAccountName.text
+                                           : "error: Saving the settings failed.\nThe value of "))
         << result.err;
     EXPECT_EQ(result.out, "");
   }
@@ -271,7 +277,7 @@ TEST_F(HostdeckCliTest, LaunchExitsWithOneMeaningPerCode) {
     std::filesystem::path record = game_.server().string() + ".args";
     std::filesystem::remove(record);
     c.prepare();
-    std::vector<std::string> args = {"launch", "txtAccountName=" + c.typed_account};
+    std::vector<std::string> args = {"launch", port_, "txtAccountName=" + c.typed_account};
     if (c.name != "a check refuses") args.push_back("txtAccountPassword=pw");
     Result result = RunWith(c.store, args);
     EXPECT_EQ(result.exit_code, c.exit_code) << c.name << ": " << result.err;
@@ -285,6 +291,34 @@ TEST_F(HostdeckCliTest, LaunchExitsWithOneMeaningPerCode) {
     }
     EXPECT_EQ(Stored("txtAccountName"), c.stored_account) << c.name;
   }
+}
+
+// However large the settings file, a command reads it once, and a save
+// writes it once.
+TEST_F(HostdeckCliTest, ACommandReadsTheSettingsOnceAndSavesThemOnce) {
+  game_.StoreAsGameFolder(*store_);
+  struct Case {
+    std::vector<std::string> args;
+    int writes;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"show", "--show-passwords"}, 0},
+           {{"maps"}, 0},
+           {{"modes"}, 0},
+           {{"set", "txtServerName=x", "chkFriendlyFire=1"}, 1},
+           {{"map", "FBI"}, 1},
+           {{"mode", "Team Deathmatch"}, 1},
+           {{"launch", port_, "txtAccountName=op", "txtAccountPassword=pw", "--dry-run"}, 0},
+           {{"launch", port_, "txtAccountName=op", "txtAccountPassword=pw"}, 1},
+           {{"clear", "--yes"}, 1},
+       }) {
+    CountingStore counting(*store_);
+    Result result = RunWith(counting, c.args);
+    EXPECT_EQ(result.exit_code, kCliOk) << c.args[0] << ": " << result.err;
+    EXPECT_EQ(counting.reads(), 1) << c.args[0];
+    EXPECT_EQ(counting.writes(), c.writes) << c.args[0];
+  }
+  EXPECT_EQ(WaitUntilNotRunning().exit_code, kCliNotRunning);
 }
 
 TEST_F(HostdeckCliTest, ACommandThatChangesTheSettingsWaitsForAnotherOneThenGivesUp) {
@@ -375,6 +409,7 @@ TEST_F(HostdeckCliTest, MapsAndModesListWhatTheDialogsList) {
 TEST_F(HostdeckCliTest, LaunchChecksSavesStartsAndPrintsTheCommandLineWithPasswordsHidden) {
   game_.StoreAsGameFolder(*store_);
   ASSERT_EQ(Run({"map", "FBI"}).exit_code, kCliOk);
+  std::string port = port_.substr(port_.find('=') + 1);
   std::string prefix = "\"" + game_.folder() + platform::NativeRelativePath("\\system\\ucc.exe") +
                        "\" server DM_Amos.unr?GameIdx=0?MapName=FBI?NP=8?FF=0?FR=20?TI=0"
                        "?Game=ZARNMP.ZARNMPGameInfo?AdminPassword=";
@@ -385,26 +420,42 @@ TEST_F(HostdeckCliTest, LaunchChecksSavesStartsAndPrintsTheCommandLineWithPasswo
   EXPECT_EQ(refused.out, "");
   EXPECT_EQ(Stored("txtAccountName"), "");
 
-  Result dry = Run({"launch", "txtNumberOfPlayers=8", "txtAccountName=op",
+  Result dry = Run({"launch", port_, "txtNumberOfPlayers=8", "txtAccountName=op",
                     "txtAccountPassword=secret", "--dry-run"});
   EXPECT_EQ(dry.exit_code, kCliOk) << dry.err;
+  EXPECT_EQ(dry.err, "");  // nothing made is kept
   EXPECT_EQ(dry.out, prefix +
                          "***?SN=ZARNServer?Mutator=?GS=1?ServerName=ZARNServer?GSAlias=op"
-                         "?GSPassword=***?IsPrivate=N -port=7777\n");
+                         "?GSPassword=***?IsPrivate=N -port=" +
+                         port + "\n");
   EXPECT_EQ(Stored("txtAccountName"), "");
+  EXPECT_EQ(Stored(kMadeAdministratorPasswordKey), "<absent>");
   EXPECT_FALSE(platform::FileExist(game_.server().string() + ".args"));
 
-  Result launched = Run({"launch", "txtNumberOfPlayers=8", "txtAccountName=op",
+  // The empty administrator box gets a password made for this installation,
+  // told once on stderr, kept, and shown by "show --show-passwords".
+  Result launched = Run({"launch", port_, "txtNumberOfPlayers=8", "txtAccountName=op",
                          "txtAccountPassword=secret", "--show-passwords"});
   EXPECT_EQ(launched.exit_code, kCliOk) << launched.err;
-  EXPECT_EQ(launched.out, prefix +
-                              "kw3pqzrvmtb?SN=ZARNServer?Mutator=?GS=1?ServerName=ZARNServer"
-                              "?GSAlias=op?GSPassword=secret?IsPrivate=N -port=7777\n");
+  std::string made = Stored(kMadeAdministratorPasswordKey);
+  EXPECT_EQ(made.size(), 11u) << made;
+  EXPECT_EQ(launched.err, "note: " + AdministratorPasswordMade(made).text + "\n");
+  std::string url_rest =
+      "?SN=ZARNServer?Mutator=?GS=1?ServerName=ZARNServer?GSAlias=op"
+      "?GSPassword=secret?IsPrivate=N";
+  EXPECT_EQ(launched.out, prefix + made + url_rest + " -port=" + port + "\n");
   EXPECT_EQ(Stored("txtAccountName"), "op");
   EXPECT_EQ(testing_support::RecordedArgs(game_.server()),
             "server\nDM_Amos.unr?GameIdx=0?MapName=FBI?NP=8?FF=0?FR=20?TI=0"
-            "?Game=ZARNMP.ZARNMPGameInfo?AdminPassword=kw3pqzrvmtb?SN=ZARNServer?Mutator=?GS=1"
-            "?ServerName=ZARNServer?GSAlias=op?GSPassword=secret?IsPrivate=N\n-port=7777\n");
+            "?Game=ZARNMP.ZARNMPGameInfo?AdminPassword=" +
+                made + url_rest + "\n-port=" + port + "\n");
+  EXPECT_NE(Run({"show"}).out.find("\nGeneratedAdministratorPassword=***\n"), std::string::npos);
+  EXPECT_NE(
+      Run({"show", "--show-passwords"}).out.find("\nGeneratedAdministratorPassword=" + made + "\n"),
+      std::string::npos);
+  Result again = Run({"launch", "txtAccountPassword=secret", "--dry-run", "--show-passwords"});
+  EXPECT_EQ(again.err, "");
+  EXPECT_EQ(again.out, prefix + made + url_rest + " -port=" + port + "\n");
 }
 
 TEST_F(HostdeckCliTest, LaunchTidiesTheTitleAndRefusesMapFileNamesTheUrlCannotCarry) {
@@ -428,7 +479,7 @@ TEST_F(HostdeckCliTest, LaunchTidiesTheTitleAndRefusesMapFileNamesTheUrlCannotCa
     // As an earlier run chose it: Windows file names cannot hold some of these.
     ASSERT_TRUE(store_->Write(kApplication, kSection, "txtMap", c.map).ok());
     if (!c.shown_title.empty()) game_.Add("\\Maps\\" + c.map);
-    Result launch = Run({"launch", "txtServerName=" + c.title, "txtAccountName=op",
+    Result launch = Run({"launch", port_, "txtServerName=" + c.title, "txtAccountName=op",
                          "txtAccountPassword=pw", "--dry-run"});
     if (c.shown_title.empty()) {
       EXPECT_EQ(launch.exit_code, kCliRefused) << c.map;
@@ -487,7 +538,7 @@ TEST_F(HostdeckCliTest, StatusAndStopFindTheServerThatLaunchStarted) {
   EXPECT_EQ(Run({"stop"}).exit_code, kCliNotRunning);
 
   PlanServer("catch out=up ready wait exit=0\n");
-  Result launched = Run({"launch", "txtAccountName=op", "txtAccountPassword=secret"});
+  Result launched = Run({"launch", port_, "txtAccountName=op", "txtAccountPassword=secret"});
   ASSERT_EQ(launched.exit_code, kCliOk) << launched.err;
   ASSERT_TRUE(testing_support::WaitForFile(game_.server().string() + ".ready"));
   std::string pid = ServerFile(".ready");
@@ -500,7 +551,7 @@ TEST_F(HostdeckCliTest, StatusAndStopFindTheServerThatLaunchStarted) {
   EXPECT_EQ(running.out.find("secret"), std::string::npos);
 
   // A second one would take the record from the first.
-  Result second = Run({"launch", "txtAccountName=other", "txtAccountPassword=pw"});
+  Result second = Run({"launch", port_, "txtAccountName=other", "txtAccountPassword=pw"});
   EXPECT_EQ(second.exit_code, kCliRefused);
   EXPECT_NE(second.err.find("(process " + pid + ") is still running. Stop it with"),
             std::string::npos)
@@ -514,17 +565,18 @@ TEST_F(HostdeckCliTest, StatusAndStopFindTheServerThatLaunchStarted) {
   std::string log = testing_support::ReadText(Files().Log());
   EXPECT_EQ(log.find(" UTC: " + launched.out), 19u) << log;
   // Then the owner's word on how it ended.
+  std::string port = port_.substr(port_.find('=') + 1);
 #ifdef _WIN32
-  EXPECT_TRUE(log.ends_with(" -port=7777\nup\nstop request 1\n" + stopped.out)) << log;
+  EXPECT_TRUE(log.ends_with(" -port=" + port + "\nup\nstop request 1\n" + stopped.out)) << log;
 #else
-  EXPECT_TRUE(log.ends_with(" -port=7777\nup\nstop request 15\n" + stopped.out)) << log;
+  EXPECT_TRUE(log.ends_with(" -port=" + port + "\nup\nstop request 15\n" + stopped.out)) << log;
 #endif
   EXPECT_EQ(Run({"status"}).out, "not running\n");
 }
 
 TEST_F(HostdeckCliTest, StopEndsAServerForciblyThatIgnoresTheRequest) {
   PlanServer("ignore ready wait\n");
-  ASSERT_EQ(Run({"launch", "txtAccountName=op", "txtAccountPassword=pw"}).exit_code, kCliOk);
+  ASSERT_EQ(Run({"launch", port_, "txtAccountName=op", "txtAccountPassword=pw"}).exit_code, kCliOk);
   ASSERT_TRUE(testing_support::WaitForFile(game_.server().string() + ".ready"));
   Result stopped = Run({"stop", "--grace", "1"});
   EXPECT_EQ(stopped.exit_code, kCliOk) << stopped.err;
@@ -534,7 +586,7 @@ TEST_F(HostdeckCliTest, StopEndsAServerForciblyThatIgnoresTheRequest) {
 
 TEST_F(HostdeckCliTest, AnEndedServerOrAnIdGivenToAnotherProcessIsNotRunning) {
   PlanServer("exit=0\n");
-  ASSERT_EQ(Run({"launch", "txtAccountName=op", "txtAccountPassword=pw"}).exit_code, kCliOk);
+  ASSERT_EQ(Run({"launch", port_, "txtAccountName=op", "txtAccountPassword=pw"}).exit_code, kCliOk);
   Result ended = WaitUntilNotRunning();
   EXPECT_EQ(ended.exit_code, kCliNotRunning);
   EXPECT_TRUE(ended.out.starts_with("not running: the server started on ")) << ended.out;
@@ -614,7 +666,8 @@ TEST_F(HostdeckCliTest, AForegroundRunRestartsAFailingServerUntilTheCap) {
       seen_in_pause.push_back(other->Read(kApplication, kSection, "txtAccountName", "") +
                               (unlocked ? "" : " locked"));
     });
-    std::vector<std::string> args = {"launch", "txtAccountName=op" + std::to_string(c.starts),
+    std::vector<std::string> args = {"launch", port_,
+                                     "txtAccountName=op" + std::to_string(c.starts),
                                      "txtAccountPassword=pw", "--foreground"};
     args.insert(args.end(), c.options.begin(), c.options.end());
     std::ostringstream out, err;
@@ -633,7 +686,8 @@ TEST_F(HostdeckCliTest, AForegroundRunRestartsAFailingServerUntilTheCap) {
     EXPECT_EQ(clock.pauses, c.pauses) << c.plan;
     EXPECT_EQ(seen_in_pause,
               std::vector<std::string>(c.pauses.size(), "op" + std::to_string(c.starts)));
-    EXPECT_TRUE(out.str().ends_with(" -port=7777\n")) << out.str();
+    EXPECT_TRUE(out.str().ends_with(" -port=" + port_.substr(port_.find('=') + 1) + "\n"))
+        << out.str();
     if (c.exit_status == crashed) {
       EXPECT_NE(err.str().find(": 4 failures within 600 s, so it is not started again.\n"),
                 std::string::npos)

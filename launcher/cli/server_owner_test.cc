@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <thread>
 
 #ifndef _WIN32
@@ -22,6 +21,7 @@
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
+#include "testing/udp_socket.h"
 #ifndef _WIN32
 #include "testing/wine.h"
 #endif
@@ -45,6 +45,9 @@ class ServerOwnerTest : public ::testing::Test {
   void SetUp() override {
     ExpectDone(Cli({"path", game_.folder()}));
     ExpectDone(Cli({"map", "FBI"}));
+    // A port of our own, and a password of the operator's rather than one made.
+    ExpectDone(Cli({"set", "txtPort=" + std::to_string(testing_support::FreeUdpPort()),
+                    "chkSavePasswords=1", "txtAdministratorPassword=boss"}));
   }
   void TearDown() override { Cli({"stop", "--grace", "0"}); }
 
@@ -215,27 +218,33 @@ TEST_F(ServerOwnerTest, WhatAKilledOwnerLeavesIsFoundAndStopped) {
 }
 
 // A Windows server runs through `wine`, whose wineserver serves every Wine
-// program of the prefix: a stop ends the server's group, never the wineserver.
+// program of the prefix: it is never in the server's group, which a stop ends.
 TEST_F(ServerOwnerTest, AStopOfAWindowsServerSparesTheWineserver) {
   std::string unavailable = testing_support::ReadyWine();
   if (!unavailable.empty()) GTEST_SKIP() << unavailable;
-  // The prefix's wineserver up and staying, as for an operator's other programs.
-  ASSERT_EQ(std::system("wineserver -p >/dev/null 2>&1"), 0);
   testing_support::InstallRecordArgs(server(), testing_support::WindowsRecordArgs());
   Plan("catch ready wait exit=0\n");
   ProgramRun launched = Cli(Launch());
   ASSERT_EQ(launched.exit_code, 0) << launched.error;
   Ready();
+  RecordRead read;
+  ASSERT_TRUE(ReadServerRecord(Files().Record(), &read).ok());
+  std::vector<std::int64_t> group = testing_support::ProcessesOfGroup(read.record.process.pid);
+  EXPECT_FALSE(group.empty());
   // Debian's wineserver is a script that runs the server of its architecture.
   std::vector<std::int64_t> wineservers;
   for (const char* program : {"/usr/lib/wine/wineserver64", "/usr/lib/wine/wineserver32"}) {
     for (std::int64_t pid : testing_support::ProcessesRunning(program)) wineservers.push_back(pid);
   }
   ASSERT_FALSE(wineservers.empty());
+  for (std::int64_t pid : wineservers) {
+    EXPECT_EQ(std::count(group.begin(), group.end(), pid), 0) << "wineserver " << pid;
+  }
   ProgramRun stopped = Cli({"stop"});
   EXPECT_EQ(stopped.exit_code, 0) << stopped.error;
   EXPECT_EQ(stopped.output, "stopped: the server ended when asked to\n");
-  for (std::int64_t pid : wineservers) EXPECT_TRUE(testing_support::ProcessRuns(pid)) << pid;
+  EXPECT_EQ(testing_support::ProcessesOfGroup(read.record.process.pid),
+            std::vector<std::int64_t>{});
 }
 
 // A server that an earlier hostdeck-cli left running on its own, with the

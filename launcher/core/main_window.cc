@@ -1,5 +1,6 @@
 #include "launcher/core/main_window.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -24,15 +25,24 @@ bool FitsInServerUrl(std::string_view text) {
   return text.find_first_of(" \t?\"") == std::string_view::npos;
 }
 
+// The account and the passwords reach the server as typed, where a control
+// character (a line break, an escape) is nobody's intent.
+bool FitsAsCredential(std::string_view text) {
+  return FitsInServerUrl(text) && std::none_of(text.begin(), text.end(), [](char c) {
+           auto byte = static_cast<unsigned char>(c);
+           return byte < 0x20 || byte == 0x7f;
+         });
+}
+
 }  // namespace
 
 MainWindow::MainWindow(platform::SettingsStore& store, std::string own_folder, UiPort& ui)
     : store_(store), own_folder_(std::move(own_folder)), ui_(ui) {}
 
 void MainWindow::Form_Load() {
-  platform::Status readable = CheckSettingsReadable(store_);
-  if (!readable.ok()) ui_.ShowMessage(SettingsUnreadable(readable.message()));
-  NacistNastaveni();
+  platform::SettingsSnapshot stored = store_.ReadAll(kApplication);
+  if (!stored.readable().ok()) ui_.ShowMessage(SettingsUnreadable(stored.readable().message()));
+  Load(stored);
 }
 
 std::nullopt_t MainWindow::Refuse(const Message& message) {
@@ -66,18 +76,24 @@ std::optional<PreparedLaunch> MainWindow::PrepareLaunch() {
   v.time = c.txtTimeLimit.empty() ? "0" : c.txtTimeLimit;
 
   if (c.txtAccountName.empty()) return Refuse(kInvalidAccountName);
-  if (!FitsInServerUrl(c.txtAccountName)) return Refuse(kUnsafeAccountName);
+  if (!FitsAsCredential(c.txtAccountName)) return Refuse(kUnsafeAccountName);
   v.account_name = c.txtAccountName;
   if (c.txtAccountPassword.empty()) return Refuse(kInvalidAccountPassword);
-  if (!FitsInServerUrl(c.txtAccountPassword)) return Refuse(kUnsafeAccountPassword);
+  if (!FitsAsCredential(c.txtAccountPassword)) return Refuse(kUnsafeAccountPassword);
   v.account_password = c.txtAccountPassword;
 
-  if (!FitsInServerUrl(c.txtServerPassword)) return Refuse(kUnsafeServerPassword);
-  if (!FitsInServerUrl(c.txtAdministratorPassword)) return Refuse(kUnsafeAdministratorPassword);
+  if (!FitsAsCredential(c.txtServerPassword)) return Refuse(kUnsafeServerPassword);
+  if (!FitsAsCredential(c.txtAdministratorPassword)) return Refuse(kUnsafeAdministratorPassword);
   v.server_password = c.txtServerPassword;
-  v.administrator_password = c.txtAdministratorPassword.empty()
-                                 ? std::string(kBuiltInAdministratorPassword)
-                                 : c.txtAdministratorPassword;
+  // The earlier tool gave every such server one built-in password, which
+  // anybody could read in it; each installation gets its own instead.
+  v.administrator_password =
+      c.txtAdministratorPassword.empty() ? made_password_ : c.txtAdministratorPassword;
+  if (v.administrator_password.empty()) {
+    platform::Status made = MakeAdministratorPassword(&v.administrator_password);
+    if (!made.ok()) return Refuse(AdministratorPasswordNotMade(made.message()));
+    launch.administrator_password_made = true;
+  }
 
   if (c.txtMap.empty()) return Refuse(kNoMap);
   if (!FitsInServerUrl(c.txtMap) || c.txtMap.starts_with('-')) return Refuse(kUnsafeMapFile);
@@ -119,10 +135,14 @@ LaunchOutcome MainWindow::cmdLaunch_Click(const ServerStart& start) {
     return outcome;
   }
   outcome.checked = true;
+  if (launch->administrator_password_made) made_password_ = launch->values.administrator_password;
   // Saved first, as the earlier tool did: a server that fails to start leaves
   // the settings kept, and one whose save failed still starts.
   outcome.saved = UlozitNastaveni();
   if (!outcome.saved.ok()) ui_.ShowMessage(SettingsNotSaved(outcome.saved.message()));
+  if (launch->administrator_password_made) {
+    ui_.ShowMessage(AdministratorPasswordMade(made_password_));
+  }
   platform::Status started = start(*launch);
   if (!started.ok()) {
     ui_.ShowMessage(ServerStartFailed(started.message()));
@@ -173,9 +193,16 @@ void MainWindow::cmdManage_Click() {
 
 void MainWindow::cmdAbout_Click() { ui_.ShowAboutDialog(); }
 
-void MainWindow::NacistNastaveni() { controls_ = LoadServerSettings(store_); }
+void MainWindow::NacistNastaveni() { Load(store_.ReadAll(kApplication)); }
 
-platform::Status MainWindow::UlozitNastaveni() { return SaveServerSettings(store_, controls_); }
+void MainWindow::Load(const platform::SettingsSnapshot& stored) {
+  controls_ = LoadServerSettings(stored);
+  made_password_ = LoadMadeAdministratorPassword(stored);
+}
+
+platform::Status MainWindow::UlozitNastaveni() {
+  return SaveServerSettings(store_, controls_, made_password_);
+}
 
 void MainWindow::SmazatNastaveni() { controls_ = DefaultSettings(); }
 

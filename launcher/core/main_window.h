@@ -23,6 +23,10 @@ namespace hostdeck {
 struct PreparedLaunch {
   std::string game_folder;
   LaunchValues values;
+  // The administrator password box is empty and none was made for this
+  // installation yet: values.administrator_password is made anew, and the
+  // launch keeps it.
+  bool administrator_password_made = false;
 };
 
 // What "Launch server" came to.
@@ -50,8 +54,9 @@ class MainWindow {
   ServerSettings& controls() { return controls_; }
   const ServerSettings& controls() const { return controls_; }
 
-  // Loads the settings; settings that cannot be read are reported first (the
-  // controls then show the defaults, and the store refuses every save).
+  // Loads the settings in one read; settings that cannot be read are reported
+  // first (the controls then show what could be read, the rest at its
+  // default, and the store refuses every save).
   void Form_Load();
 
   // The launch up to the save: every check in its order (the last one: the
@@ -65,7 +70,8 @@ class MainWindow {
   // server has started the program ends without saving again; when a check
   // refused or a value could not be stored, the window stays and nothing is
   // saved; when the start failed (reported), the window stays with the
-  // settings saved.
+  // settings saved. An administrator password made for this launch is saved
+  // with the settings and told to the operator before the start.
   LaunchOutcome cmdLaunch_Click();
   // The same launch, with the server started by `start` (hostdeck-cli's
   // recorded and foreground starts) instead of StartServer.
@@ -90,19 +96,27 @@ class MainWindow {
   // "About...".
   void cmdAbout_Click();
 
-  // The stored settings, read into and written from the controls.
+  // The stored settings, read into and written from the controls. The
+  // administrator password made for this installation is loaded and saved
+  // with them; "Clear all" leaves it.
   void NacistNastaveni();
   platform::Status UlozitNastaveni();
   void SmazatNastaveni();
 
+  // The administrator password made for this installation, as loaded or as a
+  // launch made it; empty while none was made.
+  const std::string& made_administrator_password() const { return made_password_; }
+
  private:
   // Shows `message` and answers nothing, for the refusing steps.
   std::nullopt_t Refuse(const Message& message);
+  void Load(const platform::SettingsSnapshot& stored);
 
   platform::SettingsStore& store_;
   std::string own_folder_;
   UiPort& ui_;
   ServerSettings controls_;
+  std::string made_password_;
 };
 
 }  // namespace hostdeck

@@ -24,12 +24,16 @@ class MainWindowTest : public ::testing::Test {
     window_.Form_Load();
   }
 
-  // What an operator fills in on a first run before the launch can pass.
-  static void FillIn(MainWindow& window) {
+  // What an operator fills in on a first run before the launch can pass; a
+  // port that no server on this machine holds, and an administrator password
+  // of their own.
+  void FillIn(MainWindow& window) const {
     ServerSettings& c = window.controls();
     c.txtMap = "DM_Amos.unr";
     c.txtAccountName = "operator";
     c.txtAccountPassword = "secret";
+    c.txtPort = port_;
+    c.txtAdministratorPassword = "boss";
   }
   void FillIn() { FillIn(window_); }
 
@@ -47,6 +51,7 @@ class MainWindowTest : public ::testing::Test {
   SampleGame game_;
   RecordingUi ui_;
   MainWindow window_{*store_, platform::OwnFolder(), ui_};
+  const std::string port_ = std::to_string(testing_support::FreeUdpPort());
 };
 
 TEST_F(MainWindowTest, AFirstRunShowsTheDefaults) {
@@ -121,13 +126,70 @@ TEST_F(MainWindowTest, ALaunchSavesAndStartsTheServerWithExactlyTheUrl) {
   EXPECT_TRUE(ui_.messages.empty());
   std::string url =
       "DM_Amos.unr?GameIdx=0?MapName=FBI?NP=6?FF=0?FR=20?TI=0?Game=ZARNMP.ZARNMPGameInfo"
-      "?AdminPassword=kw3pqzrvmtb?SN=ZARNServer?Mutator=?GS=1?ServerName=ZARNServer"
-      "?GSAlias=operator?GSPassword=secret?IsPrivate=N -port=7777";
+      "?AdminPassword=boss?SN=ZARNServer?Mutator=?GS=1?ServerName=ZARNServer"
+      "?GSAlias=operator?GSPassword=secret?IsPrivate=N -port=" +
+      port_;
   EXPECT_EQ(ServerUrl(launch->values), url);
   EXPECT_EQ(launch->game_folder, game_.folder());
   EXPECT_EQ(testing_support::RecordedArgs(game_.server()), ReceivedFor(url));
   EXPECT_EQ(Stored("txtMap"), "DM_Amos.unr");
   EXPECT_EQ(Stored("txtAccountName"), "operator");
+}
+
+// The earlier tool gave every server whose box was empty the same built-in
+// administrator password, readable in the tool itself.
+TEST_F(MainWindowTest, AnEmptyAdministratorBoxGetsAPasswordOfThisInstallationMadeOnceAndKept) {
+  FillIn();
+  window_.controls().txtAdministratorPassword = "";
+  // Checks alone make one for their launch, but keep and tell none.
+  std::optional<PreparedLaunch> checked = window_.PrepareLaunch();
+  ASSERT_TRUE(checked.has_value());
+  EXPECT_TRUE(checked->administrator_password_made);
+  window_.controls().txtMap = "DM_Gone.unr";
+  EXPECT_FALSE(window_.cmdLaunch_Click().checked);
+  window_.cmdExit_Click();
+  EXPECT_EQ(Stored(kMadeAdministratorPasswordKey), "<absent>");
+  ui_.messages.clear();
+
+  window_.controls().txtMap = "DM_Amos.unr";
+  std::optional<PreparedLaunch> first = window_.cmdLaunch_Click().started;
+  ASSERT_TRUE(first.has_value());
+  std::string made = first->values.administrator_password;
+  EXPECT_EQ(made.size(), 11u);
+  EXPECT_NE(made, "kw3pqzrvmtb");
+  EXPECT_NE(made, checked->values.administrator_password);
+  EXPECT_EQ(ui_.messages, std::vector<Message>{AdministratorPasswordMade(made)});
+  EXPECT_EQ(AdministratorPasswordMade(made).icon, Icon::kInformation);
+  EXPECT_EQ(Stored(kMadeAdministratorPasswordKey), made);
+  EXPECT_EQ(Stored("txtAdministratorPassword"), "");  // the box stays empty
+
+  // Kept across launches, told once; what the operator types takes its place.
+  for (std::string typed : {"", "chief", ""}) {
+    RecordingUi ui;
+    MainWindow next_run(*store_, platform::OwnFolder(), ui);
+    next_run.Form_Load();
+    EXPECT_EQ(next_run.controls().txtAdministratorPassword, "");
+    next_run.controls().txtAdministratorPassword = typed;
+    next_run.controls().txtAccountPassword = "secret";  // passwords are not saved
+    std::optional<PreparedLaunch> again = next_run.cmdLaunch_Click().started;
+    ASSERT_TRUE(again.has_value()) << ui.messages.front().text;
+    EXPECT_EQ(again->values.administrator_password, typed.empty() ? made : typed);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(Stored(kMadeAdministratorPasswordKey), made);
+  }
+
+  // Another installation gets another one.
+  testing_support::SettingsSandbox other_installation(std::string{kApplication});
+  game_.StoreAsGameFolder(*store_);
+  RecordingUi ui;
+  MainWindow other(*store_, platform::OwnFolder(), ui);
+  other.Form_Load();
+  FillIn(other);
+  other.controls().txtAdministratorPassword = "";
+  std::optional<PreparedLaunch> elsewhere = other.cmdLaunch_Click().started;
+  ASSERT_TRUE(elsewhere.has_value());
+  EXPECT_EQ(elsewhere->values.administrator_password.size(), 11u);
+  EXPECT_NE(elsewhere->values.administrator_password, made);
 }
 
 TEST_F(MainWindowTest, APortThatAnotherProgramHoldsIsRefusedWithNothingSavedOrStarted) {
@@ -171,12 +233,12 @@ TEST_F(MainWindowTest, TheLaunchValuesCarryWhatTheBoxesHold) {
             {"?SN=_a_b____?Mutator=", "?ServerName=_a_b____?GSAlias="},
             [](const ServerSettings& s) { EXPECT_EQ(s.txtServerName, "_a_b____"); }},
            {"own administrator password",
-            [](ServerSettings& s) { s.txtAdministratorPassword = "boss"; },
-            {"?AdminPassword=boss?SN="}},
+            [](ServerSettings& s) { s.txtAdministratorPassword = "chief"; },
+            {"?AdminPassword=chief?SN="}},
            {"server password twice",
             [](ServerSettings& s) { s.txtServerPassword = "club"; },
-            {"?AdminPassword=kw3pqzrvmtb?Password=club?SN=",
-             "?IsPrivate=Y?GamePassword=club -port=7777"}},
+            {"?AdminPassword=boss?Password=club?SN=",
+             "?IsPrivate=Y?GamePassword=club -port=" + port_}},
            {"no mutator",
             [](ServerSettings& s) { s.txtMode = "Team Deathmatch"; },
             {"?GameIdx=1?", "?Mutator=?GS=1?ServerName="}},
@@ -249,11 +311,15 @@ TEST_F(MainWindowTest, OnlyTheFirstFailingStepReportsAndNothingIsSaved) {
             kUnsafeAccountName},
            {"account name with a quote", [](ServerSettings& s) { s.txtAccountName = "a\"b"; },
             kUnsafeAccountName},
+           {"account name with a control character",
+            [](ServerSettings& s) { s.txtAccountName = "a\x01b"; }, kUnsafeAccountName},
            {"account password", [](ServerSettings& s) { s.txtAccountPassword = ""; },
             kInvalidAccountPassword},
            {"account password injecting",
             [](ServerSettings& s) { s.txtAccountPassword = "x?Mutator=Evil"; },
             kUnsafeAccountPassword},
+           {"account password with an escape",
+            [](ServerSettings& s) { s.txtAccountPassword = "pw\x1b[2J"; }, kUnsafeAccountPassword},
            {"server password with a blank",
             [](ServerSettings& s) { s.txtServerPassword = "club house"; }, kUnsafeServerPassword},
            {"unsafe server password before the map",
@@ -262,8 +328,13 @@ TEST_F(MainWindowTest, OnlyTheFirstFailingStepReportsAndNothingIsSaved) {
               s.txtMap = "";
             },
             kUnsafeServerPassword},
+           {"server password with a delete",
+            [](ServerSettings& s) { s.txtServerPassword = "club\x7f"; }, kUnsafeServerPassword},
            {"administrator password turning public",
             [](ServerSettings& s) { s.txtAdministratorPassword = "x?IsPrivate=N"; },
+            kUnsafeAdministratorPassword},
+           {"administrator password with a line break",
+            [](ServerSettings& s) { s.txtAdministratorPassword = "boss\r"; },
             kUnsafeAdministratorPassword},
            {"no map", [](ServerSettings& s) { s.txtMap = ""; }, kNoMap},
            {"unsafe server password before the map file name",

@@ -6,6 +6,24 @@ Message ServerStartFailed(std::string_view reason) {
   return {"Starting the dedicated server failed.\n" + std::string(reason), Icon::kCritical};
 }
 
+Message AdministratorPasswordMade(std::string_view password) {
+  return {
+      "The administrator password box is empty, so the server's administrator password is "
+      "now " +
+          std::string(password) +
+          ", made at random for this installation. It is kept with the settings and used "
+          "whenever the box is empty; type a password into the box to use your own instead.",
+      Icon::kInformation};
+}
+
+Message AdministratorPasswordNotMade(std::string_view reason) {
+  return {
+      "No administrator password could be made for the empty administrator password box. "
+      "Please type one.\n" +
+          std::string(reason),
+      Icon::kCritical};
+}
+
 Message PortInUse(int port) {
   return {"Port " + std::to_string(port) +
               " is already in use. Please choose another port, or stop the program that uses it.",

@@ -14,8 +14,9 @@ namespace hostdeck {
 inline constexpr std::string_view kCaption = "Kestrin's Vireruzo ZARN Server Launcher";
 
 enum class Icon {
-  kWarning,   // the exclamation icon: input the operator can correct
-  kCritical,  // the stop icon: missing files, unknown game types, failures
+  kWarning,      // the exclamation icon: input the operator can correct
+  kCritical,     // the stop icon: missing files, unknown game types, failures
+  kInformation,  // the information icon: something to know, nothing refused
 };
 
 struct Message {
@@ -44,21 +45,29 @@ inline const Message kInvalidAccountName{"Please enter a valid Vantor account us
                                          Icon::kWarning};
 inline const Message kInvalidAccountPassword{"Please enter a valid Vantor account password.",
                                              Icon::kWarning};
-// The server URL is neither quoted nor escaped: a blank would end it there and
-// a "?" or a quotation mark would start or hide options of the operator's making.
+// The server URL is neither quoted nor escaped: a blank would end it there, a
+// "?" or a quotation mark would start or hide options of the operator's
+// making, and a control character (a line break, an escape) has no place in it.
 inline const Message kUnsafeAccountName{
-    "Please enter a Vantor account user name without blanks, question marks or quotation marks.",
+    "Please enter a Vantor account user name without blanks, question marks, quotation marks or "
+    "control characters.",
     Icon::kWarning};
 inline const Message kUnsafeAccountPassword{
-    "Please enter a Vantor account password without blanks, question marks or quotation marks.",
+    "Please enter a Vantor account password without blanks, question marks, quotation marks or "
+    "control characters.",
     Icon::kWarning};
 inline const Message kUnsafeServerPassword{
-    "Please enter a server password without blanks, question marks or quotation marks.",
+    "Please enter a server password without blanks, question marks, quotation marks or control "
+    "characters.",
     Icon::kWarning};
 inline const Message kUnsafeAdministratorPassword{
-    "Please enter a server administrator password without blanks, question marks or quotation "
-    "marks.",
+    "Please enter a server administrator password without blanks, question marks, quotation "
+    "marks or control characters.",
     Icon::kWarning};
+// With the administrator password box empty, the server gets the password made
+// for this installation; it is made, and told, once.
+Message AdministratorPasswordMade(std::string_view password);
+Message AdministratorPasswordNotMade(std::string_view reason);
 inline const Message kNoMap{"Please choose a map first.", Icon::kWarning};
 // The map file opens the server URL: a blank, tab or quotation mark would end
 // or split it, a "?" start an option, a leading "-" make it an option itself.

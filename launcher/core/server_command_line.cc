@@ -1,9 +1,11 @@
 #include "launcher/core/server_command_line.h"
 
-#include "launcher/core/game_folder.h"
+#include <array>
 
+#include "launcher/core/game_folder.h"
 #include "platform/command_line.h"
 #include "platform/process.h"
+#include "platform/random.h"
 
 namespace hostdeck {
 
@@ -30,6 +32,24 @@ LaunchValues WithPasswordsMasked(LaunchValues values) {
   }
   if (!values.server_password.empty()) values.server_password = kPasswordMask;
   return values;
+}
+
+platform::Status MakeAdministratorPassword(std::string* password) {
+  constexpr std::string_view kSymbols = "abcdefghijklmnopqrstuvwxyz0123456789";
+  constexpr size_t kLength = 11;
+  // Bytes from 252 up are dropped: 252 is 7 times the 36 symbols.
+  constexpr size_t kTaken = 256 - 256 % kSymbols.size();
+  password->clear();
+  while (password->size() < kLength) {
+    std::array<unsigned char, 16> bytes;
+    platform::Status status = platform::FillRandom(bytes);
+    if (!status.ok()) return status;
+    for (unsigned char byte : bytes) {
+      if (byte < kTaken && password->size() < kLength)
+        *password += kSymbols[byte % kSymbols.size()];
+    }
+  }
+  return platform::Status::Ok();
 }
 
 std::string ServerCommandLine(std::string_view game_folder, std::string_view url) {

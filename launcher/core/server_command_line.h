@@ -11,9 +11,6 @@
 
 namespace hostdeck {
 
-// Given to a server whose operator left the administrator password empty.
-inline constexpr std::string_view kBuiltInAdministratorPassword = "kw3pqzrvmtb";
-
 // Shown instead of each password when a command line is printed.
 inline constexpr std::string_view kPasswordMask = "***";
 
@@ -39,8 +36,14 @@ struct LaunchValues {
 // ending in " -port=" and the port.
 std::string ServerUrl(const LaunchValues& values);
 
-// `values` with every password (the built-in one too) replaced by kPasswordMask.
+// `values` with every password (a made one too) replaced by kPasswordMask.
 LaunchValues WithPasswordsMasked(LaunchValues values);
+
+// A new administrator password for an installation whose operator left the
+// box empty, from the platform's cryptographic random source, in the form of
+// the one the earlier tool built in for all: 11 lower-case letters and digits,
+// each picked alike often.
+platform::Status MakeAdministratorPassword(std::string* password);
 
 // The command line the server is started with, as it is shown: ServerExecutable
 // in quotation marks, then " server " and the URL. The server receives exactly

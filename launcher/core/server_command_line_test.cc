@@ -37,6 +37,18 @@ TEST(ServerUrlTest, JoinsEveryPieceInOrder) {
             " -port=7777");
 }
 
+TEST(AdministratorPasswordTest, IsElevenLowerCaseLettersAndDigitsNewEachTime) {
+  std::string first, second;
+  ASSERT_TRUE(MakeAdministratorPassword(&first).ok());
+  ASSERT_TRUE(MakeAdministratorPassword(&second).ok());
+  for (const std::string& password : {first, second}) {
+    EXPECT_EQ(password.size(), 11u) << password;
+    EXPECT_EQ(password.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos)
+        << password;
+  }
+  EXPECT_NE(first, second);  // 36^-11 by chance
+}
+
 TEST(ServerUrlTest, AServerPasswordStandsTwiceAndMakesThePrivatePiece) {
   LaunchValues v = Example();
   v.server_password = "club";

@@ -15,12 +15,14 @@
 #include <string>
 #include <thread>
 
+#include "launcher/core/message.h"
 #include "launcher/gui/code_word.h"
 #include "launcher/gui/forms.h"
 #include "platform/own_folder.h"
 #include "platform/settings_store.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
+#include "testing/udp_socket.h"
 #include "ui/win32/testing/window_driver.h"
 
 namespace hostdeck::gui {
@@ -206,15 +208,27 @@ TEST_F(HostdeckGuiTest, CompleteLaunchStartsTheServerAndEndsTheProgram) {
   TypeInto(Main("txtServerPassword"), "hush");
   Click(Main("chkFriendlyFire"));
   Photograph(main_, "main-window-filled");
+  // No server on this machine holds it.
+  std::string port = std::to_string(testing_support::FreeUdpPort());
+  TypeInto(Main("txtPort"), port);
   Click(Main("cmdLaunch"));
+  // The administrator password box is empty: one is made for this
+  // installation, kept, and told before the server starts.
+  std::string told = AnswerMessageBox();
+  std::string made = Stored("GeneratedAdministratorPassword");
+  EXPECT_EQ(made.size(), 11u) << made;
+  EXPECT_EQ(told, AdministratorPasswordMade(made).text);
   EXPECT_TRUE(hostdeck_->Ended());
   EXPECT_EQ(testing_support::RecordedArgs(server_),
             "server\n"
             "DM_Banque.unr?GameIdx=1?MapName=Winslow_Bank?NP=6?FF=1?FR=20?TI=0"
-            "?Game=ZARNMP.ZARNMPTeamGameInfo?AdminPassword=kw3pqzrvmtb?Password=hush"
-            "?SN=ZARNServer?Mutator=?GS=1?ServerName=ZARNServer?GSAlias=operator"
-            "?GSPassword=secret?IsPrivate=Y?GamePassword=hush\n"
-            "-port=7777\n");
+            "?Game=ZARNMP.ZARNMPTeamGameInfo?AdminPassword=" +
+                made +
+                "?Password=hush"
+                "?SN=ZARNServer?Mutator=?GS=1?ServerName=ZARNServer?GSAlias=operator"
+                "?GSPassword=secret?IsPrivate=Y?GamePassword=hush\n"
+                "-port=" +
+                port + "\n");
   EXPECT_EQ(Stored("txtMap"), "DM_Banque.unr");
   EXPECT_EQ(Stored("txtMode"), "Team Deathmatch");
   EXPECT_EQ(Stored("chkFriendlyFire"), "1");

@@ -20,8 +20,10 @@ int Box(std::string_view text, UINT type) {
 }  // namespace
 
 void WindowsUi::ShowMessage(const Message& message) {
-  Box(message.text,
-      MB_OK | (message.icon == hostdeck::Icon::kWarning ? MB_ICONEXCLAMATION : MB_ICONSTOP));
+  UINT icon = MB_ICONSTOP;
+  if (message.icon == hostdeck::Icon::kWarning) icon = MB_ICONEXCLAMATION;
+  if (message.icon == hostdeck::Icon::kInformation) icon = MB_ICONINFORMATION;
+  Box(message.text, MB_OK | icon);
 }
 
 bool WindowsUi::AskYesNo(std::string_view question) {

@@ -44,6 +44,17 @@ std::string Duration(std::chrono::milliseconds time) {
 
 }  // namespace
 
+std::string SettingsSnapshot::Read(std::string_view section, std::string_view key,
+                                   std::string_view default_value) const {
+  if (!IsAddressableName(section) || !IsAddressableName(key)) return std::string(default_value);
+  auto found = values_.find({Folded(section), Folded(key)});
+  return found == values_.end() ? std::string(default_value) : found->second;
+}
+
+void SettingsSnapshot::Set(std::string_view section, std::string_view key, std::string_view value) {
+  values_[{Folded(section), Folded(key)}] = value;
+}
+
 SettingsStore::~SettingsStore() = default;
 
 Status SettingsStore::CheckValue(std::string_view key, std::string_view value) {
@@ -54,17 +65,42 @@ Status SettingsStore::CheckValue(std::string_view key, std::string_view value) {
                        " cannot be stored: it contains a line break or a NUL character.");
 }
 
+SettingsSnapshot SettingsStore::ReadAll(std::string_view application) const {
+  SettingsSnapshot snapshot;
+  snapshot.readable_ = CheckName(application);
+  if (!snapshot.readable_.ok()) return snapshot;
+  auto held = held_snapshots_.find(Folded(application));
+  if (held != held_snapshots_.end()) return held->second.snapshot;
+  snapshot.readable_ = ReadAllChecked(application, &snapshot);
+  return snapshot;
+}
+
 Status SettingsStore::CheckReadable(std::string_view application) const {
-  Status status = CheckName(application);
-  return status.ok() ? CheckReadableChecked(application) : status;
+  return ReadAll(application).readable();
 }
 
 std::string SettingsStore::Read(std::string_view application, std::string_view section,
                                 std::string_view key, std::string_view default_value) const {
-  if (!IsAddressableName(application) || !IsAddressableName(section) || !IsAddressableName(key)) {
-    return std::string(default_value);
+  if (!IsAddressableName(application)) return std::string(default_value);
+  auto held = held_snapshots_.find(Folded(application));
+  if (held != held_snapshots_.end()) return held->second.snapshot.Read(section, key, default_value);
+  return ReadAll(application).Read(section, key, default_value);
+}
+
+std::unique_ptr<SettingsStore::SnapshotHold> SettingsStore::HoldSnapshot(
+    std::string_view application) {
+  std::string folded = Folded(application);
+  if (!held_snapshots_.contains(folded)) {
+    SettingsSnapshot snapshot = ReadAll(application);
+    held_snapshots_[folded].snapshot = std::move(snapshot);
   }
-  return ReadChecked(application, section, key, default_value);
+  ++held_snapshots_[folded].count;
+  return std::unique_ptr<SnapshotHold>(new SnapshotHold(*this, std::move(folded)));
+}
+
+void SettingsStore::Release(const std::string& folded_application) {
+  auto held = held_snapshots_.find(folded_application);
+  if (--held->second.count == 0) held_snapshots_.erase(held);
 }
 
 Status SettingsStore::WriteAll(std::string_view application, std::span<const Entry> entries) {
@@ -78,7 +114,13 @@ Status SettingsStore::WriteAll(std::string_view application, std::span<const Ent
   if (!status.ok()) return status;
   std::unique_ptr<UpdateLock> lock = LockForUpdate(application, kWriteWait, &status);
   if (lock == nullptr) return status;
-  return WriteAllChecked(application, entries);
+  status = WriteAllChecked(application, entries);
+  auto held = held_snapshots_.find(Folded(application));
+  if (status.ok() && held != held_snapshots_.end()) {
+    for (const Entry& entry : entries)
+      held->second.snapshot.Set(entry.section, entry.key, entry.value);
+  }
+  return status;
 }
 
 Status SettingsStore::Write(std::string_view application, std::string_view section,

@@ -68,9 +68,20 @@ class IniLines {
     return found;
   }
 
-  std::string ValueAt(size_t index) const {
-    std::string_view text = lines_[index].text;
-    return std::string(text.substr(text.find('=') + 1));
+  // Every key=value line of a section, the last line of a key winning as in Find.
+  void CopyTo(SettingsSnapshot* snapshot) const {
+    std::string_view section;
+    bool in_section = false;
+    for (const Line& line : lines_) {
+      std::string_view name;
+      size_t equals = line.text.find('=');
+      if (IsSection(line.text, &name)) {
+        section = name;
+        in_section = true;
+      } else if (in_section && equals != std::string_view::npos) {
+        snapshot->Set(section, Trim(line.text.substr(0, equals)), line.text.substr(equals + 1));
+      }
+    }
   }
 
   void Set(std::string_view section, std::string_view key, std::string_view value) {
@@ -204,18 +215,11 @@ Status CreateFolder(const std::string& folder) {
 
 class IniSettingsStore final : public SettingsStore {
  private:
-  Status CheckReadableChecked(std::string_view application) const override {
+  Status ReadAllChecked(std::string_view application, SettingsSnapshot* snapshot) const override {
     std::string content;
-    return Load(FilePath(application), &content);
-  }
-
-  std::string ReadChecked(std::string_view application, std::string_view section,
-                          std::string_view key, std::string_view default_value) const override {
-    std::string content;
-    if (!Load(FilePath(application), &content).ok()) return std::string(default_value);
-    IniLines ini(std::move(content));
-    size_t line = ini.Find(section, key);
-    return line == std::string::npos ? std::string(default_value) : ini.ValueAt(line);
+    Status status = Load(FilePath(application), &content);
+    if (status.ok()) IniLines(std::move(content)).CopyTo(snapshot);
+    return status;
   }
 
   Status WriteAllChecked(std::string_view application, std::span<const Entry> entries) override {

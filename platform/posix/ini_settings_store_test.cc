@@ -18,7 +18,7 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-constexpr const char* kApp = "LaunchdeckByKestrin";
+constexpr const char* kApp = "ZarnIniStoreTest";
 
 class IniSettingsStoreTest : public ::testing::Test {
  protected:
@@ -35,14 +35,14 @@ TEST_F(IniSettingsStoreTest, KeepsOneFileReadableOnlyByItsOwner) {
   struct stat info;
   ASSERT_EQ(stat(File().c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
-  EXPECT_EQ(ReadFile(File()), "[LaunchdeckByKestrin]\ntxtAccountPassword=hunter 2\n");
+  EXPECT_EQ(ReadFile(File()), "[ZarnIniStoreTest]\ntxtAccountPassword=hunter 2\n");
 }
 
 TEST_F(IniSettingsStoreTest, SkipsLinesItCannotParseAndKeepsThemOnWrite) {
   WriteFile(File(),
             "garbage without equals\r\n"
             "; a comment\r\n"
-            "[launchdeckbykestrin]\r\n"
+            "[zarninistoretest]\r\n"
             "  txtPort = 7778\r\n"
             "[\r\n"
             "txtMap=DM_Pal.unr\r\n");
@@ -52,7 +52,7 @@ TEST_F(IniSettingsStoreTest, SkipsLinesItCannotParseAndKeepsThemOnWrite) {
   EXPECT_EQ(ReadFile(File()),
             "garbage without equals\r\n"
             "; a comment\r\n"
-            "[launchdeckbykestrin]\r\n"
+            "[zarninistoretest]\r\n"
             "txtPort=7777\r\n"
             "[\r\n"
             "txtMap=DM_Pal.unr\r\n");
@@ -65,19 +65,19 @@ TEST_F(IniSettingsStoreTest, LinesItDoesNotChangeKeepTheirBytes) {
   };
   for (const Case& c : std::vector<Case>{
            // A hand-edited line ending in two CRs keeps its value "v\r".
-           {"[LaunchdeckByKestrin]\r\nk=v\r\r\ntxtPort=1\r\n",
-            "[LaunchdeckByKestrin]\r\nk=v\r\r\ntxtPort=2\r\n"},
-           {"[LaunchdeckByKestrin]\nk=v\r\r\n", "[LaunchdeckByKestrin]\nk=v\r\r\ntxtPort=2\r\n"},
-           {"; mixed\r\n[LaunchdeckByKestrin]\nk=v\n",
-            "; mixed\r\n[LaunchdeckByKestrin]\nk=v\ntxtPort=2\n"},
-           {"[LaunchdeckByKestrin]\nk=v", "[LaunchdeckByKestrin]\nk=v\ntxtPort=2\n"},
-           {"[Other]\r\nx=1", "[Other]\r\nx=1\n[LaunchdeckByKestrin]\ntxtPort=2\n"},
+           {"[ZarnIniStoreTest]\r\nk=v\r\r\ntxtPort=1\r\n",
+            "[ZarnIniStoreTest]\r\nk=v\r\r\ntxtPort=2\r\n"},
+           {"[ZarnIniStoreTest]\nk=v\r\r\n", "[ZarnIniStoreTest]\nk=v\r\r\ntxtPort=2\r\n"},
+           {"; mixed\r\n[ZarnIniStoreTest]\nk=v\n",
+            "; mixed\r\n[ZarnIniStoreTest]\nk=v\ntxtPort=2\n"},
+           {"[ZarnIniStoreTest]\nk=v", "[ZarnIniStoreTest]\nk=v\ntxtPort=2\n"},
+           {"[Other]\r\nx=1", "[Other]\r\nx=1\n[ZarnIniStoreTest]\ntxtPort=2\n"},
            // A last line ending in a CR keeps it when the save gives it a line
            // end (found by settings_store_fuzz: a LF alone made "v\r" "v").
-           {"[LaunchdeckByKestrin]\nk=v\r", "[LaunchdeckByKestrin]\nk=v\r\r\ntxtPort=2\r\n"},
-           {"[Other]\nx=1\r", "[Other]\nx=1\r\r\n[LaunchdeckByKestrin]\r\ntxtPort=2\r\n"},
-           {"\xff\xfe not text\n[LaunchdeckByKestrin]\ntxtPort=1\n \t \n",
-            "\xff\xfe not text\n[LaunchdeckByKestrin]\ntxtPort=2\n \t \n"},
+           {"[ZarnIniStoreTest]\nk=v\r", "[ZarnIniStoreTest]\nk=v\r\r\ntxtPort=2\r\n"},
+           {"[Other]\nx=1\r", "[Other]\nx=1\r\r\n[ZarnIniStoreTest]\r\ntxtPort=2\r\n"},
+           {"\xff\xfe not text\n[ZarnIniStoreTest]\ntxtPort=1\n \t \n",
+            "\xff\xfe not text\n[ZarnIniStoreTest]\ntxtPort=2\n \t \n"},
        }) {
     WriteFile(File(), c.before);
     std::string k_before = store_->Read(kApp, kApp, "k", "<absent>");
@@ -93,7 +93,7 @@ TEST_F(IniSettingsStoreTest, ALeftoverOfACrashedSaveIsRemovedByTheNextSave) {
   // file of the operator's that only looks alike.
   std::filesystem::path leftover = File().parent_path() / ".settings.ini.Ab12Cd.tmp";
   std::filesystem::path own = File().parent_path() / ".settings.ini.backup";
-  WriteFile(leftover, "[LaunchdeckByKestrin]\ntxtAccountPassword=secret\n");
+  WriteFile(leftover, "[ZarnIniStoreTest]\ntxtAccountPassword=secret\n");
   WriteFile(own, "kept");
   EXPECT_EQ(store_->Read(kApp, kApp, "txtServerName", ""), "Before");
   ASSERT_TRUE(store_->Write(kApp, kApp, "txtPort", "1234").ok());
@@ -134,7 +134,7 @@ TEST_F(IniSettingsStoreTest, SettingsThatCannotBeReadAreReportedAndKept) {
     std::string reason;
     bool as_nobody = false;
   };
-  const std::string text = "[LaunchdeckByKestrin]\ntxtServerName=Kept\n";
+  const std::string text = "[ZarnIniStoreTest]\ntxtServerName=Kept\n";
   for (const Case& c : std::vector<Case>{
            {"a folder in its place",
             [&] {

@@ -15,6 +15,26 @@
 namespace platform {
 namespace {
 
+// Whether `identity` runs now: no when it is gone, has ended or its id now
+// belongs to another process; failed when a process is there that cannot be
+// identified, which must never pass for one that has ended.
+Status Runs(const ProcessIdentity& identity, int pidfd, bool* runs) {
+  *runs = false;
+  pid_t pid = static_cast<pid_t>(identity.pid);
+  ProcessIdentity now;
+  Status identified = IdentifyProcess(pid, &now);
+  if (identified.ok()) {
+    *runs = now == identity;
+    return Status::Ok();
+  }
+  // A pidfd is readable once its process has ended.
+  pollfd ended = {.fd = pidfd, .events = POLLIN, .revents = 0};
+  bool gone = pidfd >= 0 ? poll(&ended, 1, 0) > 0 : kill(pid, 0) != 0 && errno == ESRCH;
+  if (gone) return Status::Ok();
+  return Status::Error("Cannot tell whether process " + std::to_string(pid) +
+                       " is the one recorded: " + identified.message());
+}
+
 // A pidfd keeps naming the process it was opened for, so a signal sent through
 // it can never reach a later process with the same id; without pidfds (kernels
 // before 5.3) the identity is checked again just before each signal.
@@ -33,27 +53,26 @@ class PosixRunningProcess final : public RunningProcess {
     }
     auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-      if (!Runs()) return true;
+      bool runs = true;
+      // One that cannot be identified is not taken for ended.
+      if (Runs(identity_, pidfd_.Get(), &runs).ok() && !runs) return true;
       if (std::chrono::steady_clock::now() >= deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
   }
 
  private:
-  bool Runs() const {
-    ProcessIdentity now;
-    return IdentifyProcess(static_cast<pid_t>(identity_.pid), &now).ok() && now == identity_;
-  }
-
   Status Send(int signal_number) {
     int sent = 0;
     if (pidfd_) {
       sent =
           static_cast<int>(syscall(SYS_pidfd_send_signal, pidfd_.Get(), signal_number, nullptr, 0));
-    } else if (Runs()) {
-      sent = kill(static_cast<pid_t>(identity_.pid), signal_number);
     } else {
-      return Status::Ok();  // ended already
+      bool runs = false;
+      Status status = Runs(identity_, pidfd_.Get(), &runs);
+      if (!status.ok()) return status;
+      if (!runs) return Status::Ok();  // ended already
+      sent = kill(static_cast<pid_t>(identity_.pid), signal_number);
     }
     if (sent != 0 && errno != ESRCH) {
       return ErrnoStatus("Cannot signal process " + std::to_string(identity_.pid), errno);
@@ -79,8 +98,9 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
     *status = ErrnoStatus("Cannot look at process " + std::to_string(pid), errno);
     return nullptr;
   }
-  ProcessIdentity now;
-  if (!IdentifyProcess(pid, &now).ok() || now != identity) return nullptr;
+  bool runs = false;
+  *status = Runs(identity, pidfd.Get(), &runs);
+  if (!runs) return nullptr;
   return std::make_unique<PosixRunningProcess>(identity, std::move(pidfd));
 }
 

@@ -1,6 +1,7 @@
 #include <shlobj.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/common/ascii.h"
@@ -44,35 +45,51 @@ class Key {
 };
 
 // Every value of a section must be a string; one that is not cannot be read,
-// and a save would replace it.
-Status CheckSection(std::string_view application, const std::string& section) {
+// and a save would replace it. The strings are read all the same.
+Status ReadSection(std::string_view application, const std::string& section,
+                   SettingsSnapshot* snapshot) {
+  std::string path = KeyPath(application, section);
   Key key;
-  LONG result = key.Open(KeyPath(application, section), KEY_QUERY_VALUE);
+  LONG result = key.Open(path, KEY_QUERY_VALUE);
   if (result != ERROR_SUCCESS) {
-    return WindowsErrorStatus("Cannot read the settings " + KeyPath(application, section),
-                              static_cast<DWORD>(result));
+    return WindowsErrorStatus("Cannot read the settings " + path, static_cast<DWORD>(result));
   }
-  for (DWORD index = 0;; ++index) {
-    char name[16384];
-    DWORD length = sizeof(name);
+  Status status;
+  std::string name(256, '\0');
+  std::string data(1024, '\0');
+  for (DWORD index = 0;;) {
+    DWORD name_length = static_cast<DWORD>(name.size());
+    DWORD size = static_cast<DWORD>(data.size());
     DWORD type = 0;
-    result = RegEnumValueA(key.get(), index, name, &length, nullptr, &type, nullptr, nullptr);
-    if (result == ERROR_NO_MORE_ITEMS) return Status::Ok();
+    result = RegEnumValueA(key.get(), index, name.data(), &name_length, nullptr, &type,
+                           reinterpret_cast<BYTE*>(data.data()), &size);
+    if (result == ERROR_NO_MORE_ITEMS) return status;
+    if (result == ERROR_MORE_DATA) {  // the same value again, with room for it
+      name.resize(std::max<size_t>(name.size() * 2, 16384));
+      data.resize(std::max<size_t>(data.size() * 2, size));
+      continue;
+    }
     if (result != ERROR_SUCCESS) {
-      return WindowsErrorStatus("Cannot read the settings " + KeyPath(application, section),
-                                static_cast<DWORD>(result));
+      return WindowsErrorStatus("Cannot read the settings " + path, static_cast<DWORD>(result));
     }
+    ++index;
+    std::string value_name(name.data(), name_length);
     if (!IsString(type)) {
-      return Status::Error("The setting " + std::string(name) + " in " +
-                           KeyPath(application, section) + " is not text (registry type " +
-                           std::to_string(type) + ").");
+      if (status.ok()) {
+        status = Status::Error("The setting " + value_name + " in " + path +
+                               " is not text (registry type " + std::to_string(type) + ").");
+      }
+      continue;
     }
+    std::string value(data.data(), size);
+    if (!value.empty() && value.back() == '\0') value.pop_back();
+    snapshot->Set(section, value_name, value);
   }
 }
 
 class RegistrySettingsStore final : public SettingsStore {
  private:
-  Status CheckReadableChecked(std::string_view application) const override {
+  Status ReadAllChecked(std::string_view application, SettingsSnapshot* snapshot) const override {
     Key key;
     LONG result = key.Open(ApplicationKeyPath(application), KEY_ENUMERATE_SUB_KEYS);
     if (result == ERROR_FILE_NOT_FOUND) return Status::Ok();
@@ -80,50 +97,28 @@ class RegistrySettingsStore final : public SettingsStore {
       return WindowsErrorStatus("Cannot read the settings " + ApplicationKeyPath(application),
                                 static_cast<DWORD>(result));
     }
+    Status status;
     for (DWORD index = 0;; ++index) {
       char section[256];
       DWORD length = sizeof(section);
       result =
           RegEnumKeyExA(key.get(), index, section, &length, nullptr, nullptr, nullptr, nullptr);
-      if (result == ERROR_NO_MORE_ITEMS) return Status::Ok();
+      if (result == ERROR_NO_MORE_ITEMS) return status;
       if (result != ERROR_SUCCESS) {
         return WindowsErrorStatus("Cannot read the settings " + ApplicationKeyPath(application),
                                   static_cast<DWORD>(result));
       }
-      Status status = CheckSection(application, section);
-      if (!status.ok()) return status;
+      Status read = ReadSection(application, section, snapshot);
+      if (status.ok()) status = read;
     }
-  }
-
-  std::string ReadChecked(std::string_view application, std::string_view section,
-                          std::string_view key_name,
-                          std::string_view default_value) const override {
-    Key key;
-    if (key.Open(KeyPath(application, section), KEY_QUERY_VALUE) != ERROR_SUCCESS) {
-      return std::string(default_value);
-    }
-    std::string name(key_name);
-    std::string value;
-    DWORD type = 0;
-    DWORD size = 0;
-    LONG result = RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, &size);
-    while (result == ERROR_SUCCESS || result == ERROR_MORE_DATA) {
-      value.resize(size);
-      result = RegQueryValueExA(key.get(), name.c_str(), nullptr, &type,
-                                reinterpret_cast<BYTE*>(value.data()), &size);
-      if (result == ERROR_SUCCESS) break;
-    }
-    if (result != ERROR_SUCCESS || !IsString(type)) return std::string(default_value);
-    value.resize(size);
-    if (!value.empty() && value.back() == '\0') value.pop_back();
-    return value;
   }
 
   // The registry writes each value whole but has no replace of several at
   // once (its transactions are deprecated and Wine lacks them): the values are
   // written in one run under one open key per section and flushed together.
   Status WriteAllChecked(std::string_view application, std::span<const Entry> entries) override {
-    Status readable = CheckReadableChecked(application);
+    SettingsSnapshot stored;
+    Status readable = ReadAllChecked(application, &stored);
     if (!readable.ok()) return readable;
     for (size_t first = 0; first < entries.size();) {
       size_t end = first + 1;

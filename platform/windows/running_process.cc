@@ -54,9 +54,17 @@ std::unique_ptr<RunningProcess> RunningProcess::Open(const ProcessIdentity& iden
     }
     return nullptr;
   }
+  // Ended, or another process with its id: not running. One that cannot be
+  // identified is an error, never taken for ended.
   ProcessIdentity now;
-  if (WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0 ||
-      !IdentifyProcess(process.Get(), &now).ok() || now != identity) {
+  DWORD waited = WaitForSingleObject(process.Get(), 0);
+  if (waited == WAIT_FAILED) {
+    *status = WindowsErrorStatus("Cannot look at process " + std::to_string(identity.pid),
+                                 GetLastError());
+  } else if (waited != WAIT_OBJECT_0) {
+    *status = IdentifyProcess(process.Get(), &now);
+  }
+  if (waited != WAIT_TIMEOUT || !status->ok() || now != identity) {
     return nullptr;
   }
   return std::make_unique<WindowsRunningProcess>(std::move(process), identity);
