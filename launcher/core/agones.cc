@@ -127,18 +127,12 @@ platform::Status AgonesSdk::Shutdown() { return Call("POST", "/shutdown", "{}");
 
 platform::Status AgonesSdk::Call(std::string_view method, std::string_view path,
                                  std::string_view body) {
-  std::string request = std::string(method) + ' ' + std::string(path) +
-                        " HTTP/1.1\r\n"
-                        "Host: 127.0.0.1:" +
-                        std::to_string(port_) +
-                        "\r\n"
-                        "Content-Type: application/json\r\n"
-                        "Content-Length: " +
-                        std::to_string(body.size()) +
-                        "\r\n"
-                        "Connection: close\r\n"
-                        "\r\n" +
-                        std::string(body);
+  std::string request = std::string(method) + ' ' + std::string(path) + " HTTP/1.1\r\n";
+  request += "Host: 127.0.0.1:" + std::to_string(port_) + "\r\n";
+  request += "Content-Type: application/json\r\n";
+  request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  request += "Connection: close\r\n\r\n";
+  request += body;
   auto deadline = std::chrono::steady_clock::now() + timeout_;
   platform::Status status;
   std::unique_ptr<platform::TcpConnection> connection =
@@ -146,8 +140,7 @@ platform::Status AgonesSdk::Call(std::string_view method, std::string_view path,
   std::string answer;
   if (connection != nullptr) status = connection->Send(request, deadline);
   bool closed = false;
-  while (status.ok() && connection != nullptr && !closed && !Complete(answer) &&
-         answer.size() < kAnswerLimit) {
+  while (status.ok() && !closed && !Complete(answer) && answer.size() < kAnswerLimit) {
     status = connection->Receive(deadline, &answer, &closed);
   }
   if (status.ok()) status = Judge(answer);
