@@ -53,6 +53,10 @@ class ChildProcess {
   // Its end once the first process has ended (without waiting; every later
   // call answers the same), nothing while it runs.
   virtual std::optional<ProcessEnd> Ended() = 0;
+  // Asks every process of its group to end, of our own accord: SIGTERM; on
+  // Windows Ctrl+C in the console it shares with us, which we do not take for
+  // a request of the operator's.
+  virtual Status AskToStop() = 0;
   // Kills every process of its group that is left (SIGKILL; TerminateJobObject).
   virtual Status KillGroup() = 0;
 };

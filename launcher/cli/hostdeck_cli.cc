@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@
 #include "launcher/core/path_dialog.h"
 #include "launcher/core/server_host.h"
 #include "launcher/core/server_query.h"
+#include "launcher/core/service_notifier.h"
+#include "launcher/core/agones.h"
 #include "launcher/core/stored_settings.h"
 #include "platform/detached_process.h"
 #include "platform/stop_requests.h"
@@ -370,6 +373,7 @@ class Run {
     }
     run.log.size = static_cast<std::uint64_t>(log_size.value_or(16 * 1024)) * 1024;
     run.log.keep = log_keep.value_or(run.log.keep);
+    TakeWatch(args, &run);
     for (std::string_view assignment : args.Rest()) Type(window_.controls(), assignment);
 
     if (dry_run) {
@@ -422,7 +426,7 @@ class Run {
     std::unique_ptr<ServerOwner> owner = ServerOwner::Start(files, *run, *requests, &started);
     platform::AnswerAndDetach(FormatOwnerAnswer(started));
     exit_code_ = ExitCodeOf(started);
-    if (owner != nullptr) exit_code_ = owner->Watch(environment_.clock, err_).exit_status;
+    if (owner != nullptr) exit_code_ = owner->Watch(environment_.clock, out_, err_).exit_status;
   }
 
   void Query(Arguments& args) {
@@ -481,10 +485,47 @@ class Run {
     return status.ok() ? Outcome::Done() : Outcome::Failed({status.message(), Icon::kCritical});
   }
 
+  // The watch of a launch and whom its run tells: the options, and what the
+  // service managers that run us put in our environment.
+  static void TakeWatch(Arguments& args, OwnedRun* run) {
+    run->watch.enabled = args.TakeFlag("--watch");
+    std::optional<int> interval = args.TakeNumber("--query-interval", 1, 3600);
+    std::optional<int> start_grace = args.TakeNumber("--start-grace", 1, 24 * 3600);
+    std::optional<int> hang_after = args.TakeNumber("--hang-after", 1, 24 * 3600);
+    bool agones = args.TakeFlag("--agones");
+    if ((interval || start_grace || hang_after || agones) && !run->watch.enabled) {
+      throw UsageError(
+          "--query-interval, --start-grace, --hang-after and --agones go with --watch");
+    }
+    if (interval) run->watch.interval = std::chrono::seconds(*interval);
+    if (start_grace) run->watch.start_grace = std::chrono::seconds(*start_grace);
+    if (hang_after) run->watch.hang_after = std::chrono::seconds(*hang_after);
+    if (std::optional<int> port = args.TakeNumber("--query-port", 1, 65535)) {
+      run->query_port = static_cast<std::uint16_t>(*port);
+    }
+    if (std::optional<std::string> command = args.TakeOption("--on-event")) {
+      if (command->empty()) throw UsageError("--on-event needs a command");
+      run->on_event = *command;
+    }
+    if (const char* socket = std::getenv("NOTIFY_SOCKET")) run->notify_socket = socket;
+    platform::ProcessIdentity self;
+    if (!run->notify_socket.empty() && platform::IdentifyOwnProcess(&self).ok()) {
+      run->watchdog = WatchdogFor(std::getenv("WATCHDOG_USEC"), std::getenv("WATCHDOG_PID"),
+                                  self.pid);
+    }
+    if (agones) {
+      platform::Status found =
+          AgonesPortFromEnvironment(std::getenv(kAgonesPortVariable.data()), &run->agones_port);
+      if (!found.ok()) throw UsageError(found.message());
+    }
+  }
+
   OwnedRun RunOf(const PreparedLaunch& launch, OwnedRun run) const {
     run.executable = ServerExecutable(launch.game_folder);
     run.arguments = ServerArguments(ServerUrl(launch.values));
     run.shown_command_line = PrintedCommandLine(launch, false);
+    // Checked by the launch: the game port leaves room for its query port.
+    if (run.query_port == 0) run.query_port = QueryPortOf(launch.values.port).value_or(0);
     return run;
   }
 
@@ -516,7 +557,7 @@ class Run {
     if (owner == nullptr) return;
     // The settings are saved; a run of months must not keep them locked.
     lock_.reset();
-    exit_code_ = owner->Watch(environment_.clock, err_).exit_status;
+    exit_code_ = owner->Watch(environment_.clock, out_, err_).exit_status;
   }
 
   // A start's outcome as the launch reports a failed start: its messages.
@@ -567,7 +608,10 @@ constexpr Command kCommands[] = {
     {"launch", SettingsUse::kChange,
      "launch [KEY=VALUE...] [--dry-run] [--show-passwords] [--grace SECONDS]\n"
      "                      [--restart on-failure [--max-failures N] [--failure-window SECONDS]]\n"
-     "                      [--foreground | --log-size KIB --log-keep N]",
+     "                      [--foreground | --log-size KIB --log-keep N]\n"
+     "                      [--watch [--query-interval SECONDS] [--start-grace SECONDS]\n"
+     "                               [--hang-after SECONDS] [--agones]]\n"
+     "                      [--query-port N] [--on-event COMMAND]",
      "Types the given values, runs every check (the last one: the server's UDP port can be\n"
      "bound here), saves, starts the dedicated server and prints its command line.\n"
      "--dry-run checks, the port too, and prints without saving or starting anything.\n"
@@ -587,7 +631,21 @@ constexpr Command kCommands[] = {
      "signal not sent by the operator) again after 1 s, 2 s, 4 s ... at most 60 s, until it\n"
      "has failed --max-failures times (5) within --failure-window seconds (600); then it\n"
      "says so and ends with the last failure's status. A clean exit or a stop request ends\n"
-     "the run.",
+     "the run.\n"
+     "--watch asks the server for its status (as \"query\" does, at --query-port, by default\n"
+     "the game port + 10) every --query-interval seconds (5). At its first answer the run\n"
+     "prints a line beginning \"ready:\" (on our output; without --foreground in the log). A\n"
+     "server that gives no answer within --start-grace seconds of its start (120), or none for\n"
+     "--hang-after seconds (60) once it answered, is hung: it is stopped as \"stop\" stops it\n"
+     "and counts as a failure. Under systemd ($NOTIFY_SOCKET) the run says READY=1 at the\n"
+     "first answer, its players and map as STATUS=, WATCHDOG=1 at each answer where the unit\n"
+     "keeps a watchdog, and STOPPING=1 at its end. --agones tells the Agones SDK sidecar\n"
+     "($AGONES_SDK_HTTP_PORT, 9358): ready, health while it answers, the player count,\n"
+     "shutdown at the end.\n"
+     "--on-event runs COMMAND by the shell (sh -c; cmd /c on Windows) at each event of the\n"
+     "run: started, ready, failed, hung, restarting, gave-up, stopped, exited; with\n"
+     "HOSTDECK_EVENT, HOSTDECK_INSTANCE, HOSTDECK_DETAIL, HOSTDECK_PID and HOSTDECK_EXIT_STATUS\n"
+     "in its environment, one after another, beside the run, each at most 30 s.",
      &Run::Launch},
     {"status", SettingsUse::kNone, "status",
      "Says whether the server that \"hostdeck-cli launch\" started runs, since when, and its\n"

@@ -21,17 +21,24 @@ struct ScriptedRun {
   platform::ProcessEnd end;
   std::optional<seconds> request_after{};    // into the run, the operator asks to stop
   std::optional<seconds> ends_when_asked{};  // after the request reached it; none: ignores it
+  // When it answers queries: from `answers_from` into the run until
+  // `silent_from`; with `every_other`, only the 2nd, 4th ... query.
+  std::optional<seconds> answers_from{};
+  std::optional<seconds> silent_from{};
+  bool every_other = false;
 };
 
 constexpr platform::ProcessEnd kKilled{.signalled = true, .code = 9};
 constexpr platform::ProcessEnd kTerminatedByRequest{.signalled = true, .code = 15};
 
-class ScriptedServer final : public ForegroundServer, public RestartClock {
+class ScriptedServer final : public ForegroundServer, public RestartClock, public ServerProbe {
  public:
   explicit ScriptedServer(std::vector<ScriptedRun> runs) : runs_(std::move(runs)) {}
 
+  const ScriptedRun& run() const { return runs_[std::min<size_t>(started_, runs_.size()) - 1]; }
+
   std::optional<platform::ProcessEnd> WaitForEnd(std::chrono::milliseconds limit) override {
-    const ScriptedRun& run = runs_[std::min<size_t>(started_, runs_.size()) - 1];
+    const ScriptedRun& run = this->run();
     if (killed_) return kKilled;
     auto deadline = now_ + limit;
     auto never = std::chrono::steady_clock::time_point::max();
@@ -52,8 +59,10 @@ class ScriptedServer final : public ForegroundServer, public RestartClock {
     now_ = deadline;
     return std::nullopt;
   }
+  std::int64_t pid() const override { return 100 + started_; }
   bool stop_asked() const override { return stop_asked_; }
   void PassOnStopRequest() override { passed_on_ = now_; }
+  void AskToStop() override { passed_on_ = now_; }
   seconds StopGrace() override { return grace_; }
   platform::Status KillGroup() override {
     ++group_kills_;
@@ -65,7 +74,21 @@ class ScriptedServer final : public ForegroundServer, public RestartClock {
     run_start_ = now_;
     passed_on_.reset();
     request_came_ = killed_ = false;
+    queries_ = 0;
     return platform::Status::Ok();
+  }
+
+  QueryResult Ask() override {
+    const ScriptedRun& run = this->run();
+    ++queries_;
+    auto into = now_ - run_start_;
+    bool answers = run.answers_from && into >= *run.answers_from &&
+                   (!run.silent_from || into < *run.silent_from) &&
+                   (!run.every_other || queries_ % 2 == 0);
+    if (!answers) return {.outcome = QueryOutcome::kNoAnswer, .reason = "silence", .info = {}};
+    QueryResult answer{.outcome = QueryOutcome::kAnswered, .reason = {}, .info = {}};
+    answer.info.values = {{"mapname", "DM_Amos"}, {"numplayers", "3"}, {"maxplayers", "16"}};
+    return answer;
   }
 
   std::chrono::steady_clock::time_point Now() override { return now_; }
@@ -89,6 +112,23 @@ class ScriptedServer final : public ForegroundServer, public RestartClock {
   bool request_came_ = false;
   bool stop_asked_ = false;
   bool killed_ = false;
+  int queries_ = 0;
+};
+
+// What the run told: its events, and "answer"/"silence"/"hung" for each look.
+class RecordingListener final : public RunListener {
+ public:
+  void Heard(const RunNews& news) override {
+    heard.push_back(std::string(EventName(news.event)) +
+                    (news.exit_status ? " " + std::to_string(*news.exit_status) : ""));
+  }
+  void Looked(const ServerInfo* answer, bool hung) override {
+    looks.push_back(answer != nullptr ? "answer" : hung ? "hung" : "silence");
+  }
+  void Ended() override { heard.push_back("(ended)"); }
+
+  std::vector<std::string> heard;
+  std::vector<std::string> looks;
 };
 
 constexpr platform::ProcessEnd kClean{};
@@ -273,6 +313,84 @@ TEST(ForegroundRunTest, AStopGivesTheGroupItsGraceThenKillsWhatIsLeft) {
         << c.name;
     EXPECT_EQ(server.started_, 1) << c.name << ": a stop starts nothing";
     EXPECT_GE(server.group_kills_, 1) << c.name << ": whatever is left of the group is killed";
+  }
+}
+
+// Watched, a server is ready at its first answer, hung when it never answers
+// within its start grace or stops answering for the hang time, and then stopped
+// and counted as a failure; late answers and answers to every other question
+// are no hang.
+TEST(ForegroundRunTest, AWatchedServerIsReadyAtItsFirstAnswerAndHungWhenItStopsAnswering) {
+  RestartPolicy restart{.on_failure = true, .max_failures = 2, .window = seconds(3600)};
+  WatchPolicy watch{.enabled = true,
+                    .interval = seconds(5),
+                    .start_grace = seconds(120),
+                    .hang_after = seconds(60)};
+  struct Case {
+    std::string name;
+    ScriptedRun run;
+    RestartPolicy policy;
+    int exit_status;
+    std::vector<std::string> heard;
+    long long seconds_taken;
+    std::string out;
+  };
+  const std::string ready = "ready: 3/16 players on DM_Amos\n";
+  for (const Case& c : std::vector<Case>{
+           {"ready at its first answer, then it exits",
+            {seconds(100), kClean, {}, {}, seconds(12)},
+            RestartPolicy{},
+            0,
+            {"started", "ready", "exited 0", "(ended)"},
+            100,
+            ready},
+           {"an answer to every other question is no hang",
+            {seconds(1000), kClean, {}, {}, seconds(0), {}, true},
+            RestartPolicy{},
+            0,
+            {"started", "ready", "exited 0", "(ended)"},
+            1000,
+            ready},
+           {"never an answer within the start grace",
+            {seconds(1000), kClean, {}, seconds(1)},
+            RestartPolicy{},
+            143,
+            {"started", "hung", "failed 143", "exited 143", "(ended)"},
+            121,
+            ""},
+           {"silent for the hang time: hung, restarted, then given up",
+            {seconds(1000), kClean, {}, seconds(2), seconds(10), seconds(50)},
+            restart,
+            143,
+            {"started", "ready", "hung", "failed 143", "restarting", "started", "ready", "hung",
+             "failed 143", "gave-up 143", "(ended)"},
+            // The last answer at 45 s, hung at 105 s, ended at 107 s; a pause; again.
+            107 + 1 + 107,
+            ready + ready},
+           {"a hung server that ignores the stop is killed after its grace",
+            {seconds(1000), kClean, {}, {}, seconds(10), seconds(30)},
+            RestartPolicy{},
+            137,
+            {"started", "ready", "hung", "failed 137", "exited 137", "(ended)"},
+            // The last answer at 25 s, hung at 85 s, killed after its grace.
+            85 + 10,
+            ready},
+       }) {
+    ScriptedServer server({c.run});
+    RecordingListener listener;
+    std::ostringstream out, err;
+    RunWatch run_watch{.policy = watch, .probe = &server, .listener = &listener, .out = &out};
+    RunEnd end = RunInForeground(server, c.policy, server, err, run_watch);
+    listener.Ended();
+    EXPECT_EQ(end.exit_status, c.exit_status) << c.name << ": " << err.str();
+    EXPECT_EQ(listener.heard, c.heard) << c.name;
+    EXPECT_EQ(out.str(), c.out) << c.name;
+    EXPECT_EQ(std::chrono::duration_cast<seconds>(server.now_.time_since_epoch()).count(),
+              c.seconds_taken)
+        << c.name;
+    EXPECT_EQ(std::count(listener.looks.begin(), listener.looks.end(), "hung"),
+              std::count(listener.heard.begin(), listener.heard.end(), "hung"))
+        << c.name;
   }
 }
 

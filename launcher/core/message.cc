@@ -70,6 +70,14 @@ std::string EndedReport(std::string_view since, std::int64_t pid) {
          std::to_string(pid) + ") has ended";
 }
 
+std::string Answering(std::uint16_t query_port, std::string_view summary) {
+  return "answering at query port " + std::to_string(query_port) + ": " + std::string(summary);
+}
+
+std::string NotAnswering(std::uint16_t query_port, std::string_view reason) {
+  return "not answering at query port " + std::to_string(query_port) + ": " + std::string(reason);
+}
+
 std::string StoppedForcibly(std::chrono::seconds grace) {
   return "stopped forcibly: the server had not ended " + std::to_string(grace.count()) +
          " s after it was asked to";
@@ -77,6 +85,28 @@ std::string StoppedForcibly(std::chrono::seconds grace) {
 
 std::string EndedOnItsOwn(int exit_status) {
   return "ended: the server ended on its own with exit status " + std::to_string(exit_status);
+}
+
+std::string ServerSilent(std::chrono::seconds hang_after, std::string_view reason) {
+  return "The server has not answered for " + std::to_string(hang_after.count()) +
+         " s, so it is taken for hung and stopped (" + std::string(reason) + ").";
+}
+
+std::string ServerNeverAnswered(std::chrono::seconds start_grace, std::string_view reason) {
+  return "The server did not answer within " + std::to_string(start_grace.count()) +
+         " s of its start, so it is taken for hung and stopped (" + std::string(reason) + ").";
+}
+
+std::string HookFailed(std::string_view event, std::string_view reason, int exit_status) {
+  return "The hook of the event " + std::string(event) + " failed: " +
+         (reason.empty() ? "it exited with status " + std::to_string(exit_status) + "."
+                         : std::string(reason)) +
+         " Later failures of hooks are not reported.";
+}
+
+std::string HooksNotRun(std::size_t count) {
+  return "The hooks of the last " + std::to_string(count) +
+         " events did not run: those before them took too long.";
 }
 
 std::string OwnerKilled(std::int64_t owner_pid, std::chrono::seconds wait) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -108,11 +109,20 @@ std::string OwnerlessReport(std::string_view since, std::int64_t pid,
                             std::string_view command_line);
 std::string StartingReport(std::int64_t owner_pid, std::string_view command_line);
 std::string EndedReport(std::string_view since, std::int64_t pid);
+// What a running server said when "status" asked it.
+std::string Answering(std::uint16_t query_port, std::string_view summary);
+std::string NotAnswering(std::uint16_t query_port, std::string_view reason);
 inline constexpr std::string_view kStoppedWhenAsked = "stopped: the server ended when asked to";
 std::string StoppedForcibly(std::chrono::seconds grace);
 std::string EndedOnItsOwn(int exit_status);
+// A watched server taken for hung; `reason` why the last query had no answer.
+std::string ServerSilent(std::chrono::seconds hang_after, std::string_view reason);
+std::string ServerNeverAnswered(std::chrono::seconds start_grace, std::string_view reason);
 inline constexpr std::string_view kStoppedBetweenStarts =
     "stopped: the server had ended and was waiting to be started again";
+// The operator's event hook (reported once a run).
+std::string HookFailed(std::string_view event, std::string_view reason, int exit_status);
+std::string HooksNotRun(std::size_t count);
 std::string OwnerKilled(std::int64_t owner_pid, std::chrono::seconds wait);
 Message ServerStillRunning(std::string_view since, std::int64_t pid);
 Message ServerBeingStarted(std::int64_t owner_pid);

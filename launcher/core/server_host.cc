@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "launcher/core/agones.h"
+#include "launcher/core/event_hooks.h"
+#include "launcher/core/service_notifier.h"
 #include "launcher/core/stored_settings.h"
 #include "platform/atomic_file.h"
 #include "platform/child_process.h"
@@ -284,8 +287,13 @@ class OwnedServer final : public ForegroundServer {
     requests_.WaitFor(limit, child_.get());
     return child_->Ended();
   }
+  std::int64_t pid() const override { return record_.process.pid; }
   bool stop_asked() const override { return requests_.asked(); }
   void PassOnStopRequest() override { requests_.PassOnTo(*child_); }
+  void AskToStop() override {
+    platform::Status asked = child_->AskToStop();
+    asked.IgnoreError();  // the kill after the grace follows whatever came of it
+  }
   std::chrono::seconds StopGrace() override {
     std::optional<std::string> text = ReadSmallFile(files_.StopRequest());
     if (!text) return run_.grace;
@@ -309,6 +317,32 @@ class OwnedServer final : public ForegroundServer {
   platform::OutputPipe* output_;
   ServerRecord& record_;
   std::unique_ptr<platform::ChildProcess> child_;
+};
+
+// Asks the server that this owner runs, on 127.0.0.1.
+class QueryProbe final : public ServerProbe {
+ public:
+  explicit QueryProbe(std::uint16_t port) : port_(port) {}
+  QueryResult Ask() override { return QueryServer(std::string(kDefaultQueryHost), port_); }
+
+ private:
+  std::uint16_t port_;
+};
+
+// What Agones is told of a watched run.
+class AgonesListener final : public RunListener {
+ public:
+  AgonesListener(AgonesSdk& sdk, std::ostream& err) : reporter_(sdk, err) {}
+  void Heard(const RunNews&) override {}
+  void Looked(const ServerInfo* answer, bool hung) override {
+    std::optional<int> players;
+    if (answer != nullptr) players = PlayerCount(*answer);
+    reporter_.Looked(players, hung);
+  }
+  void Ended() override { reporter_.Ended(); }
+
+ private:
+  AgonesReporter reporter_;
 };
 
 }  // namespace
@@ -360,16 +394,27 @@ Outcome ServerStatus(const HostFiles& files) {
   if (!status.ok()) return FailedBy(status);
   const ServerRecord& record = found.record;
   std::string since = UtcTimeText(record.started_at);
+  std::string report;
   switch (found.state) {
     case HostedServer::State::kRunning:
-      return Outcome::Done(RunningReport(since, record.process.pid, record.command_line));
+      report = RunningReport(since, record.process.pid, record.command_line);
+      break;
     case HostedServer::State::kStarting:
       return Outcome::Done(StartingReport(record.owner.pid, record.command_line));
     case HostedServer::State::kOwnerless:
-      return Outcome::Done(OwnerlessReport(since, record.process.pid, record.command_line));
+      report = OwnerlessReport(since, record.process.pid, record.command_line);
+      break;
     default:
       return NotRunning(files, found);
   }
+  // What the server itself says, where it is known where to ask.
+  if (record.query_port != 0) {
+    QueryResult answer = QueryServer(std::string(kDefaultQueryHost), record.query_port);
+    report += '\n' + (answer.outcome == QueryOutcome::kAnswered
+                          ? Answering(record.query_port, AnswerSummary(answer.info))
+                          : NotAnswering(record.query_port, answer.reason));
+  }
+  return Outcome::Done(std::move(report));
 }
 
 Outcome StopServer(const HostFiles& files, std::chrono::seconds grace) {
@@ -449,36 +494,64 @@ std::string FormatOwnedRun(const OwnedRun& run) {
       .Add("detached", run.detached ? "1" : "0")
       .Add("log_size", std::to_string(run.log.size))
       .Add("log_keep", std::to_string(run.log.keep))
+      .Add("watch", run.watch.enabled ? "1" : "0")
+      .Add("query_interval", std::to_string(run.watch.interval.count()))
+      .Add("start_grace", std::to_string(run.watch.start_grace.count()))
+      .Add("hang_after", std::to_string(run.watch.hang_after.count()))
+      .Add("query_port", std::to_string(run.query_port))
+      .Add("agones_port", std::to_string(run.agones_port))
+      .Add("watchdog", run.watchdog ? "1" : "0")
+      .Add("on_event", run.on_event)
+      .Add("instance", run.instance)
+      .Add("notify_socket", run.notify_socket)
       .text();
 }
 
 std::optional<OwnedRun> ParseOwnedRun(std::string_view text) {
   auto fields = Fields::Parse(text);
-  constexpr std::string_view kNames[] = {"executable", "arguments",    "command_line",   "grace",
-                                         "restart",    "max_failures", "failure_window", "detached",
-                                         "log_size",   "log_keep"};
+  // The texts first, then the numbers, in FormatOwnedRun's order.
+  constexpr std::string_view kNames[] = {
+      "executable", "arguments",   "command_line", "grace",      "restart",
+      "max_failures", "failure_window", "detached", "log_size",  "log_keep",
+      "watch",      "query_interval", "start_grace", "hang_after", "query_port",
+      "agones_port", "watchdog",   "on_event",     "instance",   "notify_socket"};
+  constexpr std::size_t kFirstNumber = 3, kRestart = 4, kFirstText = 17;
   if (!fields || fields->size() != std::size(kNames)) return std::nullopt;
   long long numbers[std::size(kNames)] = {};
   for (size_t i = 0; i < std::size(kNames); ++i) {
     if ((*fields)[i].first != kNames[i]) return std::nullopt;
-    if (i >= 3 && i != 4 && (!ParseCount((*fields)[i].second, &numbers[i]) || numbers[i] < 0)) {
+    if (i >= kFirstNumber && i != kRestart && i < kFirstText &&
+        (!ParseCount((*fields)[i].second, &numbers[i]) || numbers[i] < 0)) {
       return std::nullopt;
     }
   }
+  auto field = [&](size_t i) { return (*fields)[i].second; };
   OwnedRun run;
-  run.executable = (*fields)[0].second;
-  run.arguments = (*fields)[1].second;
-  run.shown_command_line = (*fields)[2].second;
+  run.executable = field(0);
+  run.arguments = field(1);
+  run.shown_command_line = field(2);
   run.grace = std::chrono::seconds(numbers[3]);
-  if ((*fields)[4].second != "on-failure" && (*fields)[4].second != "no") return std::nullopt;
-  run.restart.on_failure = (*fields)[4].second == "on-failure";
+  if (field(4) != "on-failure" && field(4) != "no") return std::nullopt;
+  run.restart.on_failure = field(4) == "on-failure";
   run.restart.max_failures = static_cast<int>(numbers[5]);
   run.restart.window = std::chrono::seconds(numbers[6]);
   run.detached = numbers[7] != 0;
   run.log.size = static_cast<std::uint64_t>(numbers[8]);
   run.log.keep = static_cast<int>(numbers[9]);
+  run.watch.enabled = numbers[10] != 0;
+  run.watch.interval = std::chrono::seconds(numbers[11]);
+  run.watch.start_grace = std::chrono::seconds(numbers[12]);
+  run.watch.hang_after = std::chrono::seconds(numbers[13]);
+  if (numbers[14] > 65535 || numbers[15] > 65535) return std::nullopt;
+  run.query_port = static_cast<std::uint16_t>(numbers[14]);
+  run.agones_port = static_cast<std::uint16_t>(numbers[15]);
+  run.watchdog = numbers[16] != 0;
+  run.on_event = field(17);
+  run.instance = field(18);
+  run.notify_socket = field(19);
   if (run.executable.empty() || run.log.size <= run.shown_command_line.size() + 64 ||
-      run.restart.max_failures < 1 || run.restart.window.count() < 1) {
+      run.restart.max_failures < 1 || run.restart.window.count() < 1 ||
+      (run.watch.enabled && (run.query_port == 0 || run.watch.interval.count() < 1))) {
     return std::nullopt;
   }
   return run;
@@ -546,6 +619,7 @@ std::unique_ptr<ServerOwner> ServerOwner::Start(const HostFiles& files, const Ow
   ServerRecord& record = state->record;
   record.started_at = SecondsNow();
   record.command_line = run.shown_command_line;
+  record.query_port = run.query_port;
   status = platform::IdentifyOwnProcess(&record.owner);
   if (status.ok()) status = WriteServerRecord(files.Record(), record);
   if (!status.ok()) {
@@ -573,15 +647,32 @@ std::unique_ptr<ServerOwner> ServerOwner::Start(const HostFiles& files, const Ow
   return std::unique_ptr<ServerOwner>(new ServerOwner(std::move(state)));
 }
 
-RunEnd ServerOwner::Watch(RestartClock* clock, std::ostream& err) {
+RunEnd ServerOwner::Watch(RestartClock* clock, std::ostream& out, std::ostream& err) {
   State& state = *state_;
+  const OwnedRun& run = state.run;
   // A detached owner's words go into the log, between the server's lines.
   std::optional<LogLines> to_log;
   if (state.pump != nullptr) to_log.emplace(*state.pump);
   std::ostream log_stream(to_log ? &*to_log : nullptr);
   std::ostream& said = to_log ? log_stream : err;
+  std::ostream& told = to_log ? log_stream : out;
+
+  RunListeners listeners;
+  std::optional<EventHooks> hooks;
+  if (!run.on_event.empty()) listeners.Add(hooks.emplace(run.on_event, run.instance, said));
+  std::optional<ServiceNotifier> notifier;
+  if (!run.notify_socket.empty()) {
+    listeners.Add(notifier.emplace(run.notify_socket, run.watchdog, said));
+  }
+  std::optional<AgonesSdk> agones;
+  std::optional<AgonesListener> agones_listener;
+  if (run.agones_port != 0) listeners.Add(agones_listener.emplace(agones.emplace(run.agones_port), said));
+  QueryProbe probe(run.query_port);
+  RunWatch watch{.policy = run.watch, .probe = &probe, .listener = &listeners, .out = &told};
+
   RequestClock real_clock(state.requests);
-  RunEnd end = RunInForeground(*state.server, state.run.restart, clock ? *clock : real_clock, said);
+  RunEnd end = RunInForeground(*state.server, run.restart, clock ? *clock : real_clock, said, watch);
+  listeners.Ended();
   state.record.ended = end.stopped.empty() ? EndedOnItsOwn(end.exit_status) : end.stopped;
   platform::Status status = WriteServerRecord(state.files.Record(), state.record);
   if (!status.ok()) said << "warning: " << status.message() << '\n';

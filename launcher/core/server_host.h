@@ -96,6 +96,19 @@ struct OwnedRun {
   // limits), and its standard input is empty; otherwise it shares ours.
   bool detached = false;
   LogLimits log;
+  // Watched through queries at this port of 127.0.0.1 (the game port + 10
+  // unless the operator named another).
+  WatchPolicy watch;
+  std::uint16_t query_port = 0;
+  // Whom the run tells: the operator's hook (empty: none), run with
+  // HOSTDECK_INSTANCE set to `instance`; systemd's socket ($NOTIFY_SOCKET;
+  // empty: none) and whether it keeps a watchdog; Agones' SDK sidecar at this
+  // port of 127.0.0.1 (0: none).
+  std::string on_event;
+  std::string instance;
+  std::string notify_socket;
+  bool watchdog = false;
+  std::uint16_t agones_port = 0;
 
   bool operator==(const OwnedRun&) const = default;
 };
@@ -121,9 +134,11 @@ class ServerOwner {
   ~ServerOwner();
 
   // Watches the server until the run ends (RunInForeground, with `clock`;
-  // null: real time), telling on `err` (a detached owner: in the log) why it
-  // restarts or how a stop went; records how the run ended.
-  RunEnd Watch(RestartClock* clock, std::ostream& err);
+  // null: real time, and with the run's watch, hooks, systemd and Agones),
+  // telling on `out` that it is ready and on `err` why it restarts, is hung or
+  // how a stop went (a detached owner: both in the log); records how the run
+  // ended.
+  RunEnd Watch(RestartClock* clock, std::ostream& out, std::ostream& err);
 
  private:
   struct State;

@@ -294,6 +294,17 @@ QueryResult QueryServer(const std::string& host, std::uint16_t port, const Query
   return result;
 }
 
+int PlayerCount(const ServerInfo& info) {
+  int count = 0;
+  if (const std::string* players = FindValue(info.values, "numplayers")) {
+    auto [end, error] = std::from_chars(players->data(), players->data() + players->size(), count);
+    if (error == std::errc() && end == players->data() + players->size() && count >= 0) {
+      return count;
+    }
+  }
+  return static_cast<int>(info.players.size());
+}
+
 std::optional<std::uint16_t> QueryPortOf(std::string_view game_port) {
   if (!CheckPort(game_port) || !Cislo(game_port, 1, 65535 - kQueryPortOffset)) return std::nullopt;
   unsigned port = 0;

@@ -111,6 +111,10 @@ class AnswerAssembler {
 QueryResult QueryServer(const std::string& host, std::uint16_t port,
                         const QueryLimits& limits = {});
 
+// How many players the server says it has: its numplayers, else the players it
+// listed.
+int PlayerCount(const ServerInfo& info);
+
 // The query port of the game port `game_port` (as txtPort holds it); none when
 // it is not a port, or the query port would be beyond 65535.
 std::optional<std::uint16_t> QueryPortOf(std::string_view game_port);

@@ -25,13 +25,15 @@ struct ServerRecord {
   platform::ProcessIdentity owner;
   // How the owner's run ended, once it has (one line); empty before.
   std::string ended;
+  // Where the server answers queries; 0 where that is not known.
+  std::uint16_t query_port = 0;
   std::string command_line;  // as shown, passwords masked
 
   bool operator==(const ServerRecord&) const = default;
 };
 
-// Lines of KEY=VALUE: pid, start, started, owner, owner_start, ended, then
-// command, which is the rest of the text. Without the owner's lines it is the
+// Lines of KEY=VALUE: pid, start, started, owner, owner_start, ended,
+// query_port, then command, which is the rest of the text. Without the owner's lines it is the
 // record an earlier hostdeck-cli wrote.
 std::string FormatServerRecord(const ServerRecord& record);
 // Nothing for a text that FormatServerRecord did not make (now or earlier).

@@ -87,6 +87,13 @@ class PosixChildProcess final : public ChildProcess {
     return end_;
   }
 
+  Status AskToStop() override {
+    if (kill(-pid_, SIGTERM) != 0 && errno != ESRCH) {
+      return ErrnoStatus("Cannot signal the processes of group " + std::to_string(pid_), errno);
+    }
+    return Status::Ok();
+  }
+
   Status KillGroup() override {
     Status status;
     if (kill(-pid_, SIGKILL) != 0 && errno != ESRCH) {

@@ -40,6 +40,8 @@ class WindowsChildProcess final : public ChildProcess {
     return ProcessEnd{.signalled = false, .code = static_cast<int>(code)};
   }
 
+  Status AskToStop() override { return PressCtrlCOfOurOwn(); }
+
   Status KillGroup() override {
     if (!TerminateJobObject(job_.Get(), 1)) {
       return WindowsErrorStatus("Cannot end the processes of " + executable_, GetLastError());

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/windows/child_process_windows.h"
+#include "platform/windows/win_status.h"
 
 namespace platform {
 namespace {
@@ -12,11 +13,16 @@ namespace {
 std::atomic<DWORD> last_request{0};  // the event's number plus one
 std::atomic<HANDLE> wake{nullptr};
 std::atomic<HANDLE> child_process{nullptr};
+std::atomic<int> own_presses{0};  // our own Ctrl+C events not yet come back
 
 // Runs on a thread of its own. The server shares our console and gets the
 // same event. After a close, logoff or shutdown the system ends us once we
 // return, so the server gets the few seconds the system allows to end first.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
+  if (event == CTRL_C_EVENT && own_presses.load() > 0) {
+    own_presses.fetch_sub(1);
+    return TRUE;
+  }
   last_request.store(event + 1);
   if (HANDLE woken = wake.load()) SetEvent(woken);
   if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
@@ -53,6 +59,15 @@ class WindowsStopRequests final : public StopRequests {
 };
 
 }  // namespace
+
+Status PressCtrlCOfOurOwn() {
+  own_presses.fetch_add(1);
+  if (!GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) {
+    own_presses.fetch_sub(1);
+    return WindowsErrorStatus("Cannot send Ctrl+C to the server", GetLastError());
+  }
+  return Status::Ok();
+}
 
 std::unique_ptr<StopRequests> StopRequests::Catch() {
   return std::make_unique<WindowsStopRequests>();
