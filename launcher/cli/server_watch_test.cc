@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <thread>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@
 #include "launcher/test_support/cli_program.h"
 #include "launcher/test_support/sample_game.h"
 #include "platform/detached_process.h"
+#include "testing/http_stand_in.h"
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
@@ -73,9 +77,15 @@ class ServerWatchTest : public ::testing::Test {
   // A foreground run with the hook, or with `hook` in its place.
   std::unique_ptr<platform::DetachedProcess> StartInForeground(std::vector<std::string> options,
                                                                std::string hook = {}) {
-    std::vector<std::string> args = {"launch",    "txtAccountName=op", "txtAccountPassword=pw",
-                                     "--foreground", "--watch",     "--query-interval",
-                                     "1",         "--on-event",     hook.empty() ? Hook() : hook};
+    std::vector<std::string> args = {"launch",
+                                     "txtAccountName=op",
+                                     "txtAccountPassword=pw",
+                                     "--foreground",
+                                     "--watch",
+                                     "--query-interval",
+                                     "1",
+                                     "--on-event",
+                                     hook.empty() ? Hook() : hook};
     args.insert(args.end(), options.begin(), options.end());
     platform::Status status;
     std::unique_ptr<platform::DetachedProcess> run = platform::DetachedProcess::Start(
@@ -105,7 +115,8 @@ TEST_F(ServerWatchTest, AWatchedRunSaysReadyAndTellsTheHookEveryEventInOrder) {
   ProgramRun status = Cli({"status"});
   EXPECT_EQ(status.exit_code, 0) << status.error;
   EXPECT_NE(status.output.find("\nanswering at query port "), std::string::npos) << status.output;
-  EXPECT_NE(status.output.find(": 1/16 players on DM_Amos (FBI)\n"), std::string::npos) << status.output;
+  EXPECT_NE(status.output.find(": 1/16 players on DM_Amos (FBI)\n"), std::string::npos)
+      << status.output;
   ProgramRun stopped = Cli({"stop"});
   EXPECT_EQ(stopped.exit_code, 0) << stopped.error;
   std::string output = OutputOf(*run);
@@ -134,6 +145,41 @@ TEST_F(ServerWatchTest, AHungServerIsStoppedAndStartedAgainWithinTheCap) {
   EXPECT_EQ(Cli({"status"}).exit_code, 3);
 }
 
+// Agones' side: a stand-in of its SDK sidecar records what the run tells it.
+TEST_F(ServerWatchTest, AgonesIsToldReadyHealthAndPlayersUntilTheHangThenShutdown) {
+  testing_support::HttpStandIn sidecar;
+  ASSERT_NE(sidecar.port(), 0);
+  Plan("player=Ann,3,40,0 query sleep=4000 answers=none sleep=60000\n");
+  std::string port = std::to_string(sidecar.port());
+#ifdef _WIN32
+  SetEnvironmentVariableA("AGONES_SDK_HTTP_PORT", port.c_str());
+#else
+  setenv("AGONES_SDK_HTTP_PORT", port.c_str(), 1);
+#endif
+  std::unique_ptr<platform::DetachedProcess> run =
+      StartInForeground({"--agones", "--hang-after", "2", "--grace", "1"});
+#ifdef _WIN32
+  SetEnvironmentVariableA("AGONES_SDK_HTTP_PORT", nullptr);
+#else
+  unsetenv("AGONES_SDK_HTTP_PORT");
+#endif
+  ASSERT_NE(run, nullptr);
+  OutputOf(*run);
+  std::vector<std::string> calls;
+  for (const testing_support::HttpRequest& request : sidecar.requests()) {
+    std::string call = request.method + " " + request.path;
+    if (calls.empty() || calls.back() != call) calls.push_back(call);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"POST /ready", "PUT /metadata/label", "POST /health",
+                                             "POST /shutdown"}));
+  EXPECT_EQ(Events().back().substr(0, 7), "exited ");
+  bool labelled = false;
+  for (const testing_support::HttpRequest& request : sidecar.requests()) {
+    labelled = labelled || request.body == "{\"key\":\"players\",\"value\":\"1\"}";
+  }
+  EXPECT_TRUE(labelled);
+}
+
 #ifndef _WIN32
 // systemd's side: a datagram socket of the test's, named by NOTIFY_SOCKET as
 // systemd names its own. A hook that takes its time holds nothing up.
@@ -159,9 +205,9 @@ TEST_F(ServerWatchTest, SystemdIsToldReadyStatusWatchdogAndStoppingWhileASlowHoo
   setenv("WATCHDOG_USEC", "30000000", 1);
   // The hook of "started" waits for the test, which waits for READY=1.
   std::string go = File("go.flag");
-  std::unique_ptr<platform::DetachedProcess> run = StartInForeground(
-      {}, "if [ \"$HOSTDECK_EVENT\" = started ]; then while [ ! -f '" + go +
-              "' ]; do sleep 0.1; done; fi; " + Hook());
+  std::unique_ptr<platform::DetachedProcess> run =
+      StartInForeground({}, "if [ \"$HOSTDECK_EVENT\" = started ]; then while [ ! -f '" + go +
+                                "' ]; do sleep 0.1; done; fi; " + Hook());
   unsetenv("NOTIFY_SOCKET");
   unsetenv("WATCHDOG_USEC");
   ASSERT_NE(run, nullptr);
@@ -180,6 +226,41 @@ TEST_F(ServerWatchTest, SystemdIsToldReadyStatusWatchdogAndStoppingWhileASlowHoo
   EXPECT_EQ(last, "STOPPING=1");
   close(receiver);
   EXPECT_EQ(Events(), (std::vector<std::string>{"started", "ready", "stopped 0"}));
+}
+#endif
+
+#ifndef _WIN32
+// The example hook we ship posts the event as JSON, whatever its detail holds.
+TEST(WebhookHookTest, PostsTheEventAsJsonToTheWebhook) {
+  if (std::system("command -v curl >/dev/null 2>&1") != 0) GTEST_SKIP() << "curl is not installed";
+  testing_support::HttpStandIn webhook(
+      {testing_support::HttpAnswer{.kind = {}, .status = 204, .body = ""}});
+  ASSERT_NE(webhook.port(), 0);
+  setenv("HOSTDECK_EVENT", "hung", 1);
+  setenv("HOSTDECK_INSTANCE", "ctf", 1);
+  setenv("HOSTDECK_DETAIL", "said \"no\" \\ then\tnothing", 1);
+  setenv("HOSTDECK_EXIT_STATUS", "143", 1);
+  ProgramRun posted = testing_support::RunProgram(
+      "/bin/sh", platform::JoinArguments(
+                     {HOSTDECK_WEBHOOK_SCRIPT,
+                      "http://127.0.0.1:" + std::to_string(webhook.port()) + "/api/webhooks/1/x"}));
+  setenv("HOSTDECK_EVENT", "started", 1);
+  ProgramRun skipped = testing_support::RunProgram(
+      "/bin/sh", platform::JoinArguments({HOSTDECK_WEBHOOK_SCRIPT, "http://127.0.0.1:1/"}));
+  for (const char* name :
+       {"HOSTDECK_EVENT", "HOSTDECK_INSTANCE", "HOSTDECK_DETAIL", "HOSTDECK_EXIT_STATUS"}) {
+    unsetenv(name);
+  }
+  EXPECT_EQ(posted.exit_code, 0) << posted.error;
+  EXPECT_EQ(skipped.exit_code, 0) << "an event not worth a message is not sent";
+  std::vector<testing_support::HttpRequest> requests = webhook.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].path, "/api/webhooks/1/x");
+  EXPECT_EQ(requests[0].content_type, "application/json");
+  EXPECT_EQ(requests[0].body,
+            "{\"content\": \"ZARN (ctf): hung - said \\\"no\\\" \\\\ thennothing (exit status "
+            "143)\"}");
 }
 #endif
 

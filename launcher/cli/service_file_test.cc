@@ -34,7 +34,8 @@ TEST(ServiceFileTest, SystemdVerifiesTheUnitWithoutAWord) {
   size_t at = unit.find("ExecStart=" + installed);
   ASSERT_NE(at, std::string::npos) << unit;
   unit.replace(at + 10, installed.size() - 1, HOSTDECK_CLI_PROGRAM);
-  ASSERT_NE(unit.find(" launch --foreground --restart on-failure "), std::string::npos);
+  ASSERT_NE(unit.find(" launch --foreground --watch --restart on-failure "), std::string::npos);
+  ASSERT_NE(unit.find("\nType=notify\n"), std::string::npos);
   testing_support::TempDir folder;
   fs::path copy = folder.path() / "hostdeck.service";
   testing_support::WriteFile(copy, unit);

@@ -32,6 +32,8 @@ struct RestartPolicy {
   bool on_failure = false;
   int max_failures = 5;
   std::chrono::seconds window{600};
+
+  bool operator==(const RestartPolicy&) const = default;
 };
 
 inline constexpr std::chrono::seconds kLongestPause{60};

@@ -21,6 +21,8 @@ namespace hostdeck {
 struct LogLimits {
   std::uint64_t size = 16 << 20;  // bytes in one log, its first line included
   int keep = 5;                   // older logs kept
+
+  bool operator==(const LogLimits&) const = default;
 };
 
 class ServerLog {
