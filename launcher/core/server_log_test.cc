@@ -41,6 +41,7 @@ TEST(ServerLogTest, LaunchesAndSizesMoveTheLogsBackAndKeepABoundedNumber) {
   EXPECT_FALSE(exists(3));
 
   // None kept: each launch begins afresh.
+  log.reset();  // one owner's log at a time
   log = ServerLog::Begin(path, {.size = 10, .keep = 0}, "e:\n", &status);
   ASSERT_NE(log, nullptr) << status.message();
   EXPECT_EQ(read(0), "e:\n");
