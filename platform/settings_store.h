@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/status.h"
 
@@ -59,8 +60,15 @@ class SettingsStore {
 
   virtual ~SettingsStore();
 
-  // The store of the user running this program.
-  static std::unique_ptr<SettingsStore> ForCurrentUser();
+  // The store of the user running this program. With an `instance` (a name of
+  // letters, digits, "-" and "_"), that instance's store: every application's
+  // settings of its own beside the default ones, under
+  // <application>/instances/<instance>/ (the INI file on POSIX, the registry
+  // key on Windows), with a lock of its own.
+  static std::unique_ptr<SettingsStore> ForCurrentUser(std::string_view instance = {});
+
+  // The instances that have settings of `application`, in no order.
+  virtual std::vector<std::string> Instances(std::string_view application) const = 0;
 
   // Refuses a value the store cannot hold whole: a line break or a NUL. Front
   // ends check typed values with it before they act on any of them.

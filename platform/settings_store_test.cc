@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "testing/settings_sandbox.h"
@@ -158,6 +159,45 @@ TEST_F(SettingsStoreTest, ALockKeepsOtherProgramsWaitingButNotItsOwnStore) {
   release.join();
   EXPECT_EQ(store_->Read(kApp, "Section", "txtPort", ""), "2");
   EXPECT_NE(other->LockForUpdate(kApp, std::chrono::milliseconds(0), &status), nullptr);
+}
+
+}  // namespace
+}  // namespace platform
+
+namespace platform {
+namespace {
+
+// An instance keeps settings of its own beside the default ones, with a lock
+// of its own: neither sees the other's values, nor waits for the other.
+TEST(InstanceSettingsTest, AnInstanceHasSettingsAndALockOfItsOwn) {
+  testing_support::SettingsSandbox sandbox(kApp);
+  std::unique_ptr<SettingsStore> main = SettingsStore::ForCurrentUser();
+  std::unique_ptr<SettingsStore> ctf = SettingsStore::ForCurrentUser("ctf");
+  std::unique_ptr<SettingsStore> dm = SettingsStore::ForCurrentUser("dm-2");
+  EXPECT_TRUE(main->Instances(kApp).empty());
+  ASSERT_TRUE(main->Write(kApp, "Section", "txtPort", "7777").ok());
+  ASSERT_TRUE(ctf->Write(kApp, "Section", "txtPort", "7800").ok());
+  ASSERT_TRUE(dm->Write(kApp, "Section", "txtMap", "DM_Amos.unr").ok());
+  EXPECT_EQ(main->Read(kApp, "Section", "txtPort", ""), "7777");
+  EXPECT_EQ(ctf->Read(kApp, "Section", "txtPort", ""), "7800");
+  EXPECT_EQ(dm->Read(kApp, "Section", "txtPort", "<absent>"), "<absent>");
+  EXPECT_EQ(main->Read(kApp, "Section", "txtMap", "<absent>"), "<absent>");
+  EXPECT_EQ(SettingsStore::ForCurrentUser("ctf")->Read(kApp, "Section", "txtPort", ""), "7800");
+  std::vector<std::string> instances = main->Instances(kApp);
+  std::sort(instances.begin(), instances.end());
+  EXPECT_EQ(instances, (std::vector<std::string>{"ctf", "dm-2"}));
+  // The default settings read whole hold no instance's.
+  EXPECT_TRUE(main->CheckReadable(kApp).ok());
+
+  Status status;
+  auto ctf_held = ctf->LockForUpdate(kApp, std::chrono::milliseconds(0), &status);
+  ASSERT_NE(ctf_held, nullptr) << status.message();
+  std::unique_ptr<SettingsStore> other_ctf = SettingsStore::ForCurrentUser("ctf");
+  EXPECT_EQ(other_ctf->LockForUpdate(kApp, std::chrono::milliseconds(0), &status), nullptr);
+  EXPECT_NE(main->LockForUpdate(kApp, std::chrono::milliseconds(0), &status), nullptr)
+      << status.message();
+  EXPECT_NE(dm->LockForUpdate(kApp, std::chrono::milliseconds(0), &status), nullptr)
+      << status.message();
 }
 
 }  // namespace

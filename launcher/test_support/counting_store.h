@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/settings_store.h"
 
@@ -16,6 +17,10 @@ class CountingStore : public platform::SettingsStore {
 
   int reads() const { return reads_; }
   int writes() const { return writes_; }
+
+  std::vector<std::string> Instances(std::string_view application) const override {
+    return real_.Instances(application);
+  }
 
  protected:
   platform::SettingsStore& real_;

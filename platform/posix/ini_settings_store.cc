@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -167,12 +168,11 @@ std::string ConfigHome() {
   return std::string(home != nullptr ? home : "") + "/.config";
 }
 
-std::string FolderPath(std::string_view application) {
-  return ResolvePath(ConfigHome() + "/" + std::string(application));
-}
-
-std::string FilePath(std::string_view application) {
-  return FolderPath(application) + "/settings.ini";
+// The folder of an application's settings, or of one instance's.
+std::string FolderPath(std::string_view application, const std::string& instance) {
+  std::string folder = ConfigHome() + "/" + std::string(application);
+  if (!instance.empty()) folder += "/instances/" + instance;
+  return ResolvePath(folder);
 }
 
 // An absent file reads as empty. One that exists but cannot be read, or holds
@@ -214,7 +214,29 @@ Status CreateFolder(const std::string& folder) {
 }
 
 class IniSettingsStore final : public SettingsStore {
+ public:
+  explicit IniSettingsStore(std::string instance) : instance_(std::move(instance)) {}
+
+  std::vector<std::string> Instances(std::string_view application) const override {
+    std::vector<std::string> instances;
+    FolderStream folder(opendir((FolderPath(application, "") + "/instances").c_str()));
+    if (!folder) return instances;
+    while (dirent* entry = readdir(folder.Get())) {
+      std::string name = entry->d_name;
+      struct stat info;
+      if (name != "." && name != ".." &&
+          stat((FolderPath(application, name) + "/settings.ini").c_str(), &info) == 0) {
+        instances.push_back(name);
+      }
+    }
+    return instances;
+  }
+
  private:
+  std::string FilePath(std::string_view application) const {
+    return FolderPath(application, instance_) + "/settings.ini";
+  }
+
   Status ReadAllChecked(std::string_view application, SettingsSnapshot* snapshot) const override {
     std::string content;
     Status status = Load(FilePath(application), &content);
@@ -248,7 +270,7 @@ class IniSettingsStore final : public SettingsStore {
 
   std::unique_ptr<SystemLock> TryLockChecked(std::string_view application,
                                              Status* status) override {
-    std::string folder = FolderPath(application);
+    std::string folder = FolderPath(application, instance_);
     *status = CreateFolder(folder);
     if (!status->ok()) return nullptr;
     FileDescriptor fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -263,12 +285,14 @@ class IniSettingsStore final : public SettingsStore {
     }
     return nullptr;
   }
+
+  std::string instance_;
 };
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::ForCurrentUser() {
-  return std::make_unique<IniSettingsStore>();
+std::unique_ptr<SettingsStore> SettingsStore::ForCurrentUser(std::string_view instance) {
+  return std::make_unique<IniSettingsStore>(std::string(instance));
 }
 
 }  // namespace platform

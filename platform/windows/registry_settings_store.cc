@@ -12,12 +12,13 @@
 namespace platform {
 namespace {
 
-std::string ApplicationKeyPath(std::string_view application) {
-  return "Software\\VB and VBA Program Settings\\" + std::string(application);
-}
+constexpr std::string_view kInstances = "instances";
 
-std::string KeyPath(std::string_view application, std::string_view section) {
-  return ApplicationKeyPath(application) + "\\" + std::string(section);
+// The key of an application's settings, or of one instance's.
+std::string ApplicationKeyPath(std::string_view application, const std::string& instance) {
+  std::string path = "Software\\VB and VBA Program Settings\\" + std::string(application);
+  if (!instance.empty()) path += "\\" + std::string(kInstances) + "\\" + instance;
+  return path;
 }
 
 bool IsString(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
@@ -46,9 +47,9 @@ class Key {
 
 // Every value of a section must be a string; one that is not cannot be read,
 // and a save would replace it. The strings are read all the same.
-Status ReadSection(std::string_view application, const std::string& section,
+Status ReadSection(const std::string& application_key, const std::string& section,
                    SettingsSnapshot* snapshot) {
-  std::string path = KeyPath(application, section);
+  std::string path = application_key + "\\" + section;
   Key key;
   LONG result = key.Open(path, KEY_QUERY_VALUE);
   if (result != ERROR_SUCCESS) {
@@ -87,14 +88,38 @@ Status ReadSection(std::string_view application, const std::string& section,
   }
 }
 
+// The names of the subkeys of `path`; none when it cannot be read.
+std::vector<std::string> Subkeys(const std::string& path) {
+  std::vector<std::string> names;
+  Key key;
+  if (key.Open(path, KEY_ENUMERATE_SUB_KEYS) != ERROR_SUCCESS) return names;
+  for (DWORD index = 0;; ++index) {
+    char name[256];
+    DWORD length = sizeof(name);
+    if (RegEnumKeyExA(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+        ERROR_SUCCESS) {
+      return names;
+    }
+    names.emplace_back(name, length);
+  }
+}
+
 class RegistrySettingsStore final : public SettingsStore {
+ public:
+  explicit RegistrySettingsStore(std::string instance) : instance_(std::move(instance)) {}
+
+  std::vector<std::string> Instances(std::string_view application) const override {
+    return Subkeys(ApplicationKeyPath(application, "") + "\\" + std::string(kInstances));
+  }
+
  private:
   Status ReadAllChecked(std::string_view application, SettingsSnapshot* snapshot) const override {
+    std::string application_key = ApplicationKeyPath(application, instance_);
     Key key;
-    LONG result = key.Open(ApplicationKeyPath(application), KEY_ENUMERATE_SUB_KEYS);
+    LONG result = key.Open(application_key, KEY_ENUMERATE_SUB_KEYS);
     if (result == ERROR_FILE_NOT_FOUND) return Status::Ok();
     if (result != ERROR_SUCCESS) {
-      return WindowsErrorStatus("Cannot read the settings " + ApplicationKeyPath(application),
+      return WindowsErrorStatus("Cannot read the settings " + application_key,
                                 static_cast<DWORD>(result));
     }
     Status status;
@@ -105,10 +130,12 @@ class RegistrySettingsStore final : public SettingsStore {
           RegEnumKeyExA(key.get(), index, section, &length, nullptr, nullptr, nullptr, nullptr);
       if (result == ERROR_NO_MORE_ITEMS) return status;
       if (result != ERROR_SUCCESS) {
-        return WindowsErrorStatus("Cannot read the settings " + ApplicationKeyPath(application),
+        return WindowsErrorStatus("Cannot read the settings " + application_key,
                                   static_cast<DWORD>(result));
       }
-      Status read = ReadSection(application, section, snapshot);
+      // The instances' keys are no section of the default settings.
+      if (instance_.empty() && EqualsIgnoringCase(section, kInstances)) continue;
+      Status read = ReadSection(application_key, section, snapshot);
       if (status.ok()) status = read;
     }
   }
@@ -127,7 +154,9 @@ class RegistrySettingsStore final : public SettingsStore {
         ++end;
       }
       Key key;
-      LONG result = key.Create(KeyPath(application, entries[first].section), KEY_SET_VALUE);
+      LONG result = key.Create(
+          ApplicationKeyPath(application, instance_) + "\\" + std::string(entries[first].section),
+          KEY_SET_VALUE);
       if (result != ERROR_SUCCESS) {
         return WindowsErrorStatus("Cannot open the settings of " + std::string(application),
                                   static_cast<DWORD>(result));
@@ -175,9 +204,16 @@ class RegistrySettingsStore final : public SettingsStore {
       return nullptr;
     }
     std::string folder = std::string(local) + "\\" + std::string(application);
-    if (!CreateDirectoryA(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-      *status = WindowsErrorStatus("Cannot create " + folder, GetLastError());
-      return nullptr;
+    std::vector<std::string> folders = {folder};
+    if (!instance_.empty()) {
+      folders.push_back(folder += "\\" + std::string(kInstances));
+      folders.push_back(folder += "\\" + instance_);
+    }
+    for (const std::string& made : folders) {
+      if (!CreateDirectoryA(made.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        *status = WindowsErrorStatus("Cannot create " + made, GetLastError());
+        return nullptr;
+      }
     }
     std::string path = folder + "\\settings.lock";
     KernelHandle file(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE,
@@ -198,12 +234,14 @@ class RegistrySettingsStore final : public SettingsStore {
                                             : WindowsErrorStatus("Cannot lock " + path, error);
     return nullptr;
   }
+
+  std::string instance_;
 };
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> SettingsStore::ForCurrentUser() {
-  return std::make_unique<RegistrySettingsStore>();
+std::unique_ptr<SettingsStore> SettingsStore::ForCurrentUser(std::string_view instance) {
+  return std::make_unique<RegistrySettingsStore>(std::string(instance));
 }
 
 }  // namespace platform
