@@ -39,6 +39,8 @@ class SettingsSnapshot {
   const Status& readable() const { return readable_; }
   // The value as a save of it leaves it.
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Whether nothing is stored.
+  bool empty() const { return values_.empty(); }
 
  private:
   friend class SettingsStore;

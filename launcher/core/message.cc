@@ -152,4 +152,47 @@ Message OwnerSilent(std::chrono::milliseconds wait, std::string_view reason) {
           Icon::kCritical};
 }
 
+Message BadInstanceName(std::string_view name) {
+  return {"\"" + std::string(name) +
+              "\" cannot name an instance: 1 to 32 letters, digits, \"-\" and \"_\", not beginning "
+              "with \"-\".",
+          Icon::kWarning};
+}
+
+Message PortOfInstance(std::string_view instance, std::uint16_t port) {
+  return {"Port " + std::to_string(port) + " is used by the server of the instance " +
+              std::string(instance) + ". Please choose another port, or stop that server.",
+          Icon::kWarning};
+}
+
+std::string InstanceRunning(std::string_view since, std::int64_t pid, std::uint16_t game_port,
+                            std::string_view answer) {
+  std::string line = "running since " + std::string(since) + ", process " + std::to_string(pid);
+  if (game_port != 0) line += ", port " + std::to_string(game_port);
+  line += answer.empty() ? ", not answering" : ", " + std::string(answer);
+  return line;
+}
+
+std::string InstanceUnknown(std::string_view reason) { return "unknown: " + std::string(reason); }
+
+Message InstanceUnknownName(std::string_view name) {
+  return {"There is no instance " + std::string(name) + " to copy the settings of.",
+          Icon::kWarning};
+}
+
+Message InstanceHasSettings(std::string_view name) {
+  return {"The instance " + std::string(name) +
+              " has settings already; they are left as they are.",
+          Icon::kWarning};
+}
+
+Message InstanceCopiedOntoItself(std::string_view name) {
+  return {"The settings of " + std::string(name) + " cannot be copied onto themselves.",
+          Icon::kWarning};
+}
+
+std::string InstanceCopied(std::string_view from, std::string_view to) {
+  return "copied: the settings of " + std::string(from) + " are now those of " + std::string(to);
+}
+
 }  // namespace hostdeck

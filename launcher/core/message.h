@@ -135,6 +135,18 @@ Message RecordMovedAside(std::string_view path, std::string_view damage);
 Message ServerNotStopped(std::string_view reason);
 Message OwnerSilent(std::chrono::milliseconds wait, std::string_view reason);
 
+// Instances: several servers on one host, each with settings of its own.
+inline constexpr std::string_view kDefaultInstanceName = "(default)";
+Message BadInstanceName(std::string_view name);
+Message PortOfInstance(std::string_view instance, std::uint16_t port);
+std::string InstanceRunning(std::string_view since, std::int64_t pid, std::uint16_t game_port,
+                            std::string_view answer);
+std::string InstanceUnknown(std::string_view reason);
+Message InstanceUnknownName(std::string_view name);
+Message InstanceHasSettings(std::string_view name);
+Message InstanceCopiedOntoItself(std::string_view name);
+std::string InstanceCopied(std::string_view from, std::string_view to);
+
 // Failures of the platform, with the reason it gave.
 Message ServerStartFailed(std::string_view reason);
 Message SettingsNotSaved(std::string_view reason);

@@ -498,6 +498,7 @@ std::string FormatOwnedRun(const OwnedRun& run) {
       .Add("query_interval", std::to_string(run.watch.interval.count()))
       .Add("start_grace", std::to_string(run.watch.start_grace.count()))
       .Add("hang_after", std::to_string(run.watch.hang_after.count()))
+      .Add("game_port", std::to_string(run.game_port))
       .Add("query_port", std::to_string(run.query_port))
       .Add("agones_port", std::to_string(run.agones_port))
       .Add("watchdog", run.watchdog ? "1" : "0")
@@ -513,9 +514,9 @@ std::optional<OwnedRun> ParseOwnedRun(std::string_view text) {
   constexpr std::string_view kNames[] = {
       "executable", "arguments",   "command_line", "grace",      "restart",
       "max_failures", "failure_window", "detached", "log_size",  "log_keep",
-      "watch",      "query_interval", "start_grace", "hang_after", "query_port",
+      "watch",      "query_interval", "start_grace", "hang_after", "game_port",  "query_port",
       "agones_port", "watchdog",   "on_event",     "instance",   "notify_socket"};
-  constexpr std::size_t kFirstNumber = 3, kRestart = 4, kFirstText = 17;
+  constexpr std::size_t kFirstNumber = 3, kRestart = 4, kFirstText = 18;
   if (!fields || fields->size() != std::size(kNames)) return std::nullopt;
   long long numbers[std::size(kNames)] = {};
   for (size_t i = 0; i < std::size(kNames); ++i) {
@@ -542,13 +543,14 @@ std::optional<OwnedRun> ParseOwnedRun(std::string_view text) {
   run.watch.interval = std::chrono::seconds(numbers[11]);
   run.watch.start_grace = std::chrono::seconds(numbers[12]);
   run.watch.hang_after = std::chrono::seconds(numbers[13]);
-  if (numbers[14] > 65535 || numbers[15] > 65535) return std::nullopt;
-  run.query_port = static_cast<std::uint16_t>(numbers[14]);
-  run.agones_port = static_cast<std::uint16_t>(numbers[15]);
-  run.watchdog = numbers[16] != 0;
-  run.on_event = field(17);
-  run.instance = field(18);
-  run.notify_socket = field(19);
+  if (numbers[14] > 65535 || numbers[15] > 65535 || numbers[16] > 65535) return std::nullopt;
+  run.game_port = static_cast<std::uint16_t>(numbers[14]);
+  run.query_port = static_cast<std::uint16_t>(numbers[15]);
+  run.agones_port = static_cast<std::uint16_t>(numbers[16]);
+  run.watchdog = numbers[17] != 0;
+  run.on_event = field(18);
+  run.instance = field(19);
+  run.notify_socket = field(20);
   if (run.executable.empty() || run.log.size <= run.shown_command_line.size() + 64 ||
       run.restart.max_failures < 1 || run.restart.window.count() < 1 ||
       (run.watch.enabled && (run.query_port == 0 || run.watch.interval.count() < 1))) {
@@ -619,6 +621,7 @@ std::unique_ptr<ServerOwner> ServerOwner::Start(const HostFiles& files, const Ow
   ServerRecord& record = state->record;
   record.started_at = SecondsNow();
   record.command_line = run.shown_command_line;
+  record.game_port = run.game_port;
   record.query_port = run.query_port;
   status = platform::IdentifyOwnProcess(&record.owner);
   if (status.ok()) status = WriteServerRecord(files.Record(), record);

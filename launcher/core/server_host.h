@@ -99,6 +99,7 @@ struct OwnedRun {
   // Watched through queries at this port of 127.0.0.1 (the game port + 10
   // unless the operator named another).
   WatchPolicy watch;
+  std::uint16_t game_port = 0;
   std::uint16_t query_port = 0;
   // Whom the run tells: the operator's hook (empty: none), run with
   // HOSTDECK_INSTANCE set to `instance`; systemd's socket ($NOTIFY_SOCKET;

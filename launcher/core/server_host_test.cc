@@ -29,6 +29,7 @@ TEST(OwnedRunTest, ARunReadsBackAsWrittenAndAnythingElseIsNone) {
   everything.notify_socket = "@/org/systemd/notify";
   everything.watchdog = true;
   everything.agones_port = 9358;
+  everything.game_port = 7777;
   for (const OwnedRun& run : {plain, everything}) {
     std::string text = FormatOwnedRun(run);
     EXPECT_EQ(ParseOwnedRun(text), run) << text;

@@ -44,6 +44,7 @@ std::string FormatServerRecord(const ServerRecord& record) {
         "owner=" + std::to_string(record.owner.pid) + "\nowner_start=" + record.owner.start + "\n";
   }
   if (!record.ended.empty()) text += "ended=" + record.ended + "\n";
+  if (record.game_port != 0) text += "game_port=" + std::to_string(record.game_port) + "\n";
   if (record.query_port != 0) text += "query_port=" + std::to_string(record.query_port) + "\n";
   return text + "command=" + record.command_line + "\n";
 }
@@ -67,10 +68,13 @@ std::optional<ServerRecord> ParseServerRecord(std::string_view text) {
     record.owner.start = *owner_start;
   }
   if (std::optional<std::string_view> ended = TakeLine(&text, "ended")) record.ended = *ended;
-  if (std::optional<std::string_view> port = TakeLine(&text, "query_port")) {
-    std::int64_t number = 0;
-    if (!ParseNumber(*port, &number) || number < 1 || number > 65535) return std::nullopt;
-    record.query_port = static_cast<std::uint16_t>(number);
+  for (auto [key, port] : {std::pair{"game_port", &record.game_port},
+                            std::pair{"query_port", &record.query_port}}) {
+    if (std::optional<std::string_view> value = TakeLine(&text, key)) {
+      std::int64_t number = 0;
+      if (!ParseNumber(*value, &number) || number < 1 || number > 65535) return std::nullopt;
+      *port = static_cast<std::uint16_t>(number);
+    }
   }
   // Only an owner's record is without a server, while it starts one.
   if (record.process.pid == 0 ? record.owner.pid == 0 : record.process.start.empty()) {

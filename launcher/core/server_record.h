@@ -25,7 +25,8 @@ struct ServerRecord {
   platform::ProcessIdentity owner;
   // How the owner's run ended, once it has (one line); empty before.
   std::string ended;
-  // Where the server answers queries; 0 where that is not known.
+  // The server's game port, and where it answers queries; 0 where not known.
+  std::uint16_t game_port = 0;
   std::uint16_t query_port = 0;
   std::string command_line;  // as shown, passwords masked
 
@@ -33,7 +34,7 @@ struct ServerRecord {
 };
 
 // Lines of KEY=VALUE: pid, start, started, owner, owner_start, ended,
-// query_port, then command, which is the rest of the text. Without the owner's lines it is the
+// game_port, query_port, then command, which is the rest of the text. Without the owner's lines it is the
 // record an earlier hostdeck-cli wrote.
 std::string FormatServerRecord(const ServerRecord& record);
 // Nothing for a text that FormatServerRecord did not make (now or earlier).
