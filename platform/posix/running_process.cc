@@ -21,12 +21,15 @@ namespace {
 Status Runs(const ProcessIdentity& identity, int pidfd, bool* runs) {
   *runs = false;
   pid_t pid = static_cast<pid_t>(identity.pid);
-  ProcessIdentity now;
-  Status identified = IdentifyProcess(pid, &now);
-  if (identified.ok()) {
-    *runs = now == identity;
+  ProcessState state;
+  Status identified = ReadProcessState(pid, &state);
+  if (identified.ok() && state.kind == ProcessState::Kind::kRuns) {
+    *runs = state.identity == identity;
     return Status::Ok();
   }
+  // Gone, or ended and waiting to be reaped (while its last threads end, its
+  // pidfd may not tell so yet).
+  if (identified.ok()) return Status::Ok();
   // A pidfd is readable once its process has ended.
   pollfd ended = {.fd = pidfd, .events = POLLIN, .revents = 0};
   bool gone = pidfd >= 0 ? poll(&ended, 1, 0) > 0 : kill(pid, 0) != 0 && errno == ESRCH;
