@@ -140,8 +140,8 @@ SettingsSandbox::~SettingsSandbox() {
 std::string SettingsSandbox::config_home() const { return {}; }
 
 void SettingsSandbox::MakeUnreadable() const {
-  std::string path = ApplicationKey(application_) + "\" + application_;
-                     HKEY created;
+  std::string path = ApplicationKey(application_) + "\\" + application_;
+  HKEY created;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                       &created, nullptr) != ERROR_SUCCESS) {
     return;
