@@ -2,24 +2,22 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string_view>
 #include <vector>
 
+#include "launcher/core/actions.h"
+#include "launcher/core/agones.h"
 #include "launcher/core/foreground_run.h"
-#include "launcher/core/game_folder.h"
-#include "launcher/core/main_window.h"
-#include "launcher/core/map_dialog.h"
-#include "launcher/core/mode_dialog.h"
-#include "launcher/core/path_dialog.h"
+#include "launcher/core/launch.h"
 #include "launcher/core/server_host.h"
 #include "launcher/core/server_query.h"
 #include "launcher/core/service_notifier.h"
-#include "launcher/core/agones.h"
 #include "launcher/core/stored_settings.h"
 #include "platform/detached_process.h"
 #include "platform/stop_requests.h"
@@ -65,6 +63,8 @@ int ExitCodeOf(const Outcome& outcome) {
       return kCliSavedNotStarted;
     case Outcome::Kind::kStartedNotSaved:
       return kCliStartedNotSaved;
+    case Outcome::Kind::kNoAnswer:
+      return kCliNoAnswer;
     case Outcome::Kind::kRefused:
     case Outcome::Kind::kFailed:
       break;
@@ -96,112 +96,6 @@ void PrintMessage(std::ostream& err, const Message& message) {
       break;
   }
   err << message.text << '\n';
-}
-
-// The operator at the other end of the windows: messages go to stderr, the
-// dialogs are answered from the command line.
-class CliUi : public UiPort {
- public:
-  CliUi(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
-
-  void ShowMessage(const Message& message) override {
-    PrintMessage(err_, message);
-    if (message.icon != Icon::kInformation) refused_ = true;
-  }
-
-  bool AskYesNo(std::string_view question) override {
-    if (yes_) return true;
-    err_ << "error: " << question << " Answer Yes with --yes.\n";
-    refused_ = true;
-    return false;
-  }
-
-  void ShowMapDialog(MapDialog& dialog) override {
-    if (listing_) {
-      PrintList("Official maps:", dialog.lstOfficial());
-      if (dialog.optUnofficial_enabled()) {
-        PrintList("Unofficial maps:", dialog.filUnofficial());
-      } else {
-        out_ << "Unofficial maps: not offered without the patch maps\n";
-      }
-      return;
-    }
-    // Like a click, choosing a disabled kind does nothing.
-    if (unofficial_ && dialog.optUnofficial_enabled()) dialog.optUnofficial_Click();
-    (dialog.optOfficial() ? dialog.lstOfficial() : dialog.filUnofficial()).Select(choice_);
-    dialog.cmdOk_Click();
-  }
-
-  void ShowModeDialog(ModeDialog& dialog) override {
-    if (listing_) {
-      for (const std::string& name : dialog.filModes().names()) out_ << name << '\n';
-      return;
-    }
-    dialog.filModes().Select(choice_);
-    dialog.cmdOk_Click();
-  }
-
-  void ShowPathDialog(PathDialog& dialog) override {
-    dialog.txtPath() = choice_;
-    dialog.cmdOk_Click();
-  }
-
-  void ShowAboutDialog() override {}
-
-  // What the next dialog is answered with.
-  void Choose(std::string choice, bool unofficial = false) {
-    choice_ = std::move(choice);
-    unofficial_ = unofficial;
-  }
-  void ListOnly() { listing_ = true; }
-  void AnswerYes() { yes_ = true; }
-
-  // Whether any message was shown: the run then ends as refused.
-  bool refused() const { return refused_; }
-
- private:
-  void PrintList(std::string_view heading, const FileList& list) {
-    out_ << heading << '\n';
-    for (const std::string& name : list.names()) out_ << "  " << name << '\n';
-  }
-
-  std::ostream& out_;
-  std::ostream& err_;
-  std::string choice_;
-  bool unofficial_ = false;
-  bool listing_ = false;
-  bool yes_ = false;
-  bool refused_ = false;
-};
-
-// Types KEY=VALUE into the window's field, within what the field takes.
-void Type(ServerSettings& controls, std::string_view assignment) {
-  size_t equals = assignment.find('=');
-  if (equals == std::string_view::npos) {
-    throw UsageError("expected KEY=VALUE, got \"" + std::string(assignment) + "\"");
-  }
-  std::string key(assignment.substr(0, equals));
-  std::string_view value = assignment.substr(equals + 1);
-  const Setting* setting = FindSetting(key);
-  if (setting == nullptr) throw UsageError("no field is named " + key);
-  if (setting->locked) {
-    throw UsageError(key + " cannot be typed into; choose it with \"hostdeck-cli " +
-                     (setting->text == &ServerSettings::txtMap ? "map" : "mode") + "\"");
-  }
-  if (setting->tick != nullptr && value != "1" && value != "0") {
-    throw UsageError(key + " is a check box: 1 or 0");
-  }
-  if (setting->input_limit != 0 && value.size() > setting->input_limit) {
-    throw UsageError(key + " takes at most " + std::to_string(setting->input_limit) +
-                     " characters");
-  }
-  SetSettingValue(controls, *setting, value);
-}
-
-std::string PrintedCommandLine(const PreparedLaunch& launch, bool show_passwords) {
-  return ServerCommandLine(
-      launch.game_folder,
-      ServerUrl(show_passwords ? launch.values : WithPasswordsMasked(launch.values)));
 }
 
 // The arguments of a command, taken by its handler.
@@ -282,70 +176,66 @@ struct Command {
 class Run {
  public:
   Run(const CliEnvironment& environment, std::ostream& out, std::ostream& err,
-      std::unique_ptr<platform::SettingsStore::UpdateLock> lock, bool load)
+      std::unique_ptr<platform::SettingsStore::UpdateLock> lock)
       : environment_(environment),
-        store_(environment.store),
         out_(out),
         err_(err),
         lock_(std::move(lock)),
-        ui_(out, err),
-        window_(environment.store, environment.own_folder, ui_) {
-    if (load) window_.Form_Load();
-  }
+        actions_(environment.store, environment.own_folder) {}
+
+  bool Load() { return Tell(actions_.Load()); }
 
   void Show(Arguments& args) {
     bool show_passwords = args.TakeFlag("--show-passwords");
     args.Rest(0);
-    auto shown = [&](std::string value, bool password) {
-      return password && !value.empty() && !show_passwords ? std::string(kPasswordMask) : value;
-    };
-    for (const Setting& setting : SettingsTable()) {
-      out_ << setting.key << '='
-           << shown(SettingValue(window_.controls(), setting), setting.password) << '\n';
-    }
-    out_ << kMadeAdministratorPasswordKey << '='
-         << shown(window_.made_administrator_password(), true) << '\n';
-    out_ << kGameFolderKey << '=' << GetPathOfZarn(store_) << '\n';
+    Tell(actions_.ShowSettings(show_passwords));
   }
 
   void Set(Arguments& args) {
     if (args.Rest().empty()) throw UsageError("nothing to set");
-    for (std::string_view assignment : args.Rest()) Type(window_.controls(), assignment);
-    window_.cmdExit_Click();
+    for (std::string_view assignment : args.Rest()) Type(assignment);
+    Tell(actions_.Save());
   }
 
   void Map(Arguments& args) {
     bool unofficial = args.TakeFlag("--unofficial");
-    ui_.Choose(std::string(args.Rest(1)[0]), unofficial);
-    ActThenExit([this] { window_.cmdBrowseMaps_Click(); });
+    std::string_view choice = args.Rest(1)[0];
+    if (Tell(unofficial ? actions_.ChooseUnofficialMap(choice)
+                        : actions_.ChooseOfficialMap(choice))) {
+      Tell(actions_.Save());
+    }
   }
 
   void Mode(Arguments& args) {
-    ui_.Choose(std::string(args.Rest(1)[0]));
-    ActThenExit([this] { window_.cmdMode_Click(); });
+    if (Tell(actions_.ChooseMode(args.Rest(1)[0]))) Tell(actions_.Save());
   }
 
   void Path(Arguments& args) {
-    ui_.Choose(std::string(args.Rest(1)[0]));
-    ActThenExit([this] { window_.cmdSetPath_Click(); });
+    std::string folder(args.Rest(1)[0]);
+    if (Tell(actions_.SetGameFolder(&folder))) Tell(actions_.Save());
   }
 
   void Clear(Arguments& args) {
-    if (args.TakeFlag("--yes")) ui_.AnswerYes();
+    bool yes = args.TakeFlag("--yes");
     args.Rest(0);
-    ActThenExit([this] { window_.lblClear_Click(); });
+    // The question the window asks is answered on the command line.
+    if (!yes) {
+      Tell(Outcome::Refused(
+          {std::string(kClearAllQuestion) + " Answer Yes with --yes.", Icon::kCritical}));
+      return;
+    }
+    actions_.ClearAll();
+    Tell(actions_.Save());
   }
 
   void Maps(Arguments& args) {
     args.Rest(0);
-    ui_.ListOnly();
-    window_.cmdBrowseMaps_Click();
+    Tell(actions_.ListMaps());
   }
 
   void Modes(Arguments& args) {
     args.Rest(0);
-    ui_.ListOnly();
-    window_.cmdMode_Click();
+    Tell(actions_.ListModes());
   }
 
   void Launch(Arguments& args) {
@@ -374,11 +264,13 @@ class Run {
     run.log.size = static_cast<std::uint64_t>(log_size.value_or(16 * 1024)) * 1024;
     run.log.keep = log_keep.value_or(run.log.keep);
     TakeWatch(args, &run);
-    for (std::string_view assignment : args.Rest()) Type(window_.controls(), assignment);
+    for (std::string_view assignment : args.Rest()) Type(assignment);
 
     if (dry_run) {
-      std::optional<PreparedLaunch> launch = window_.PrepareLaunch();
-      if (launch) out_ << PrintedCommandLine(*launch, show_passwords) << '\n';
+      PreparedLaunch launch;
+      if (Tell(actions_.CheckLaunch(&launch))) {
+        out_ << ShownCommandLine(launch, show_passwords) << '\n';
+      }
       return;
     }
     HostFiles files;
@@ -389,7 +281,7 @@ class Run {
     if (foreground) {
       LaunchInForeground(files, run, show_passwords);
     } else {
-      LaunchDetached(files, run, show_passwords);
+      LaunchDetached(run, show_passwords);
     }
   }
 
@@ -432,43 +324,27 @@ class Run {
   void Query(Arguments& args) {
     QueryRequest request;
     request.json = args.TakeFlag("--json");
-    request.game_port = window_.controls().txtPort;
+    request.game_port = actions_.settings().txtPort;
     if (std::optional<int> port = args.TakeNumber("--port", 1, 65535)) {
       request.port = static_cast<std::uint16_t>(*port);
     }
     if (args.Rest().size() > 1) throw UsageError("wrong number of arguments");
     if (!args.Rest().empty()) request.host = args.Rest()[0];
-    QueryReport report = QueryForOperator(request);
-    out_ << report.output;
-    if (report.outcome == QueryOutcome::kAnswered) return;
-    Fail(report.error);
-    if (report.outcome == QueryOutcome::kNoAnswer) exit_code_ = kCliNoAnswer;
+    Tell(QueryForOperator(request));
   }
 
-  int exit_code() const {
-    if (exit_code_) return *exit_code_;
-    return ui_.refused() ? kCliRefused : kCliOk;
-  }
-
-  // Whether the load already refused (settings that cannot be read).
-  bool refused() const { return ui_.refused(); }
+  int exit_code() const { return exit_code_; }
 
  private:
-  void Fail(std::string text) { ui_.ShowMessage({std::move(text), Icon::kCritical}); }
-
-  // A refused action leaves the settings as stored; otherwise the operator
-  // leaves by the Exit button, which saves.
-  template <typename Action>
-  void ActThenExit(Action action) {
-    action();
-    if (!ui_.refused()) window_.cmdExit_Click();
-  }
-
-  // Notes a launch that did one of saving and starting.
-  void Finish(const LaunchOutcome& outcome) {
-    if (outcome.checked && outcome.started.has_value() != outcome.saved.ok()) {
-      exit_code_ = outcome.started ? kCliStartedNotSaved : kCliSavedNotStarted;
+  // Types KEY=VALUE into the field named KEY; a field that does not take it is
+  // wrong usage.
+  void Type(std::string_view assignment) {
+    size_t equals = assignment.find('=');
+    if (equals == std::string_view::npos) {
+      throw UsageError("expected KEY=VALUE, got \"" + std::string(assignment) + "\"");
     }
+    Outcome typed = actions_.TypeField(assignment.substr(0, equals), assignment.substr(equals + 1));
+    if (!typed.done()) throw UsageError(typed.messages.front().text);
   }
 
   // Prints what an action came to and takes its exit code; true when done.
@@ -477,6 +353,11 @@ class Run {
     for (const Message& message : outcome.messages) PrintMessage(err_, message);
     if (!outcome.done()) exit_code_ = ExitCodeOf(outcome);
     return outcome.done();
+  }
+
+  // What a launch tells before its server starts, printed as it comes.
+  std::function<void(const Message&)> TellAtOnce() {
+    return [this](const Message& message) { PrintMessage(err_, message); };
   }
 
   bool Files(HostFiles* files) { return Tell(FailedUnless(DefaultHostFiles(files))); }
@@ -510,8 +391,8 @@ class Run {
     if (const char* socket = std::getenv("NOTIFY_SOCKET")) run->notify_socket = socket;
     platform::ProcessIdentity self;
     if (!run->notify_socket.empty() && platform::IdentifyOwnProcess(&self).ok()) {
-      run->watchdog = WatchdogFor(std::getenv("WATCHDOG_USEC"), std::getenv("WATCHDOG_PID"),
-                                  self.pid);
+      run->watchdog =
+          WatchdogFor(std::getenv("WATCHDOG_USEC"), std::getenv("WATCHDOG_PID"), self.pid);
     }
     if (agones) {
       platform::Status found =
@@ -520,64 +401,41 @@ class Run {
     }
   }
 
-  OwnedRun RunOf(const PreparedLaunch& launch, OwnedRun run) const {
-    run.executable = ServerExecutable(launch.game_folder);
-    run.arguments = ServerArguments(ServerUrl(launch.values));
-    run.shown_command_line = PrintedCommandLine(launch, false);
-    // Checked by the launch: the game port leaves room for its query port.
-    if (run.query_port == 0) run.query_port = QueryPortOf(launch.values.port).value_or(0);
-    return run;
-  }
-
   // Started with an owner of its own that outlives us: its output goes to the
   // logs in the state folder, where "status" and "stop" find it.
-  void LaunchDetached(const HostFiles& files, const OwnedRun& options, bool show_passwords) {
-    (void)files;  // the owner finds them as we do
-    LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
-      Outcome started = StartOwner(environment_.owner_program, "supervise", RunOf(launch, options),
-                                   kOwnerAnswerWait);
-      return StatusOf(started);
-    });
-    Finish(outcome);
-    if (outcome.started) out_ << PrintedCommandLine(*outcome.started, show_passwords) << '\n';
+  void LaunchDetached(const OwnedRun& options, bool show_passwords) {
+    LaunchOutcome launched = actions_.Launch(
+        StartWithDetachedOwner(environment_.owner_program, "supervise", options, kOwnerAnswerWait),
+        TellAtOnce());
+    Tell(launched);
+    if (launched.started) out_ << ShownCommandLine(*launched.started, show_passwords) << '\n';
   }
 
   // Owned by this run, which waits for it: its output goes to ours.
   void LaunchInForeground(const HostFiles& files, const OwnedRun& options, bool show_passwords) {
     std::unique_ptr<platform::StopRequests> requests = platform::StopRequests::Catch();
     std::unique_ptr<ServerOwner> owner;
-    LaunchOutcome outcome = window_.cmdLaunch_Click([&](const PreparedLaunch& launch) {
-      // Printed before the server prints anything into the same log.
-      out_ << PrintedCommandLine(launch, show_passwords) << std::endl;
-      Outcome started;
-      owner = ServerOwner::Start(files, RunOf(launch, options), *requests, &started);
-      return StatusOf(started);
-    });
-    Finish(outcome);
+    ServerStart start_here = StartWithOwnerHere(files, options, *requests, &owner);
+    LaunchOutcome launched = actions_.Launch(
+        [&](const PreparedLaunch& launch) {
+          // Printed before the server prints anything into the same log.
+          out_ << ShownCommandLine(launch, show_passwords) << std::endl;
+          return start_here(launch);
+        },
+        TellAtOnce());
+    Tell(launched);
     if (owner == nullptr) return;
     // The settings are saved; a run of months must not keep them locked.
     lock_.reset();
     exit_code_ = owner->Watch(environment_.clock, out_, err_).exit_status;
   }
 
-  // A start's outcome as the launch reports a failed start: its messages.
-  static platform::Status StatusOf(const Outcome& started) {
-    if (started.done()) return platform::Status::Ok();
-    std::string text;
-    for (const Message& message : started.messages)
-      text += (text.empty() ? "" : "\n") + message.text;
-    return platform::Status::Error(text);
-  }
-
   const CliEnvironment& environment_;
-  platform::SettingsStore& store_;
   std::ostream& out_;
   std::ostream& err_;
   std::unique_ptr<platform::SettingsStore::UpdateLock> lock_;
-  CliUi ui_;
-  MainWindow window_;
-  // Set when it is not just done or refused.
-  std::optional<int> exit_code_;
+  Actions actions_;
+  int exit_code_ = kCliOk;
 };
 
 constexpr Command kCommands[] = {
@@ -733,8 +591,8 @@ int RunHostdeckCli(std::span<const std::string> args, const CliEnvironment& envi
     if (command->settings != SettingsUse::kNone) {
       snapshot = environment.store.HoldSnapshot(kApplication);
     }
-    Run run(environment, out, err, std::move(lock), command->settings != SettingsUse::kNone);
-    if (run.refused()) return kCliRefused;
+    Run run(environment, out, err, std::move(lock));
+    if (command->settings != SettingsUse::kNone && !run.Load()) return run.exit_code();
     Arguments command_args(std::vector<std::string_view>(args.begin() + 1, args.end()));
     (run.*command->handler)(command_args);
     return run.exit_code();

@@ -1,8 +1,9 @@
-// hostdeck-cli: the headless front end over Hostdeck's main window model, for
-// operators without a desktop. Each run opens the window model, loads the
-// settings, acts as the operator would in the window, and saves only where the
-// window saves. Refusals print the window's message on stderr, prefixed
-// "warning: " or "error: " by its icon; what refuses nothing, "note: ".
+// hostdeck-cli: the headless front end for operators without a desktop: a
+// table of commands, each parsing its arguments, calling actions of the core
+// (actions.h, server_host.h, server_query.h), printing what they came to and
+// turning that into the exit code. A command loads the settings and saves them
+// only where its action says so. What an action reports goes to stdout; its
+// messages go to stderr, prefixed "note: ", "warning: " or "error: " by icon.
 #pragma once
 
 #include <chrono>

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "launcher/core/actions.h"
 #include "launcher/core/game_folder.h"
 #include "launcher/core/stored_settings.h"
 #include "launcher/test_support/recording_ui.h"
@@ -27,15 +28,14 @@ class MainWindowTest : public ::testing::Test {
   // What an operator fills in on a first run before the launch can pass; a
   // port that no server on this machine holds, and an administrator password
   // of their own.
-  void FillIn(MainWindow& window) const {
-    ServerSettings& c = window.controls();
+  void FillIn(ServerSettings& c) const {
     c.txtMap = "DM_Amos.unr";
     c.txtAccountName = "operator";
     c.txtAccountPassword = "secret";
     c.txtPort = port_;
     c.txtAdministratorPassword = "boss";
   }
-  void FillIn() { FillIn(window_); }
+  void FillIn() { FillIn(window_.controls()); }
 
   std::string Stored(std::string_view key) const {
     return store_->Read(kApplication, kSection, key, "<absent>");
@@ -142,11 +142,14 @@ TEST_F(MainWindowTest, AnEmptyAdministratorBoxGetsAPasswordOfThisInstallationMad
   FillIn();
   window_.controls().txtAdministratorPassword = "";
   // Checks alone make one for their launch, but keep and tell none.
-  std::optional<PreparedLaunch> checked = window_.PrepareLaunch();
-  ASSERT_TRUE(checked.has_value());
-  EXPECT_TRUE(checked->administrator_password_made);
+  Actions checks(*store_, platform::OwnFolder());
+  checks.settings() = window_.controls();
+  PreparedLaunch checked;
+  ASSERT_TRUE(checks.CheckLaunch(&checked).done());
+  EXPECT_TRUE(checked.administrator_password_made);
+  ASSERT_TRUE(checks.Save().done());
   window_.controls().txtMap = "DM_Gone.unr";
-  EXPECT_FALSE(window_.cmdLaunch_Click().checked);
+  EXPECT_EQ(window_.cmdLaunch_Click().kind, Outcome::Kind::kRefused);
   window_.cmdExit_Click();
   EXPECT_EQ(Stored(kMadeAdministratorPasswordKey), "<absent>");
   ui_.messages.clear();
@@ -157,7 +160,7 @@ TEST_F(MainWindowTest, AnEmptyAdministratorBoxGetsAPasswordOfThisInstallationMad
   std::string made = first->values.administrator_password;
   EXPECT_EQ(made.size(), 11u);
   EXPECT_NE(made, "kw3pqzrvmtb");
-  EXPECT_NE(made, checked->values.administrator_password);
+  EXPECT_NE(made, checked.values.administrator_password);
   EXPECT_EQ(ui_.messages, std::vector<Message>{AdministratorPasswordMade(made)});
   EXPECT_EQ(AdministratorPasswordMade(made).icon, Icon::kInformation);
   EXPECT_EQ(Stored(kMadeAdministratorPasswordKey), made);
@@ -184,7 +187,7 @@ TEST_F(MainWindowTest, AnEmptyAdministratorBoxGetsAPasswordOfThisInstallationMad
   RecordingUi ui;
   MainWindow other(*store_, platform::OwnFolder(), ui);
   other.Form_Load();
-  FillIn(other);
+  FillIn(other.controls());
   other.controls().txtAdministratorPassword = "";
   std::optional<PreparedLaunch> elsewhere = other.cmdLaunch_Click().started;
   ASSERT_TRUE(elsewhere.has_value());
@@ -198,7 +201,7 @@ TEST_F(MainWindowTest, APortThatAnotherProgramHoldsIsRefusedWithNothingSavedOrSt
   ASSERT_NE(held.port(), 0);
   window_.controls().txtPort = std::to_string(held.port());
   LaunchOutcome refused = window_.cmdLaunch_Click();
-  EXPECT_FALSE(refused.checked);
+  EXPECT_EQ(refused.kind, Outcome::Kind::kRefused);
   EXPECT_EQ(ui_.messages, std::vector<Message>{PortInUse(held.port())});
   EXPECT_EQ(Stored("txtAccountName"), "<absent>");
   EXPECT_FALSE(platform::FileExist(game_.server().string() + ".args"));
@@ -261,18 +264,18 @@ TEST_F(MainWindowTest, TheLaunchValuesCarryWhatTheBoxesHold) {
             [](ServerSettings& s) { s.txtMap = "x.unr"; },
             {"x.unr?GameIdx=0?MapName=_*?"}},
        }) {
-    RecordingUi ui;
-    MainWindow window(*store_, platform::OwnFolder(), ui);
-    window.Form_Load();
-    FillIn(window);
-    c.type(window.controls());
-    std::optional<PreparedLaunch> launch = window.PrepareLaunch();
-    ASSERT_TRUE(launch.has_value()) << c.name << ": " << ui.messages.front().text;
-    std::string url = ServerUrl(launch->values);
+    Actions actions(*store_, platform::OwnFolder());
+    ASSERT_TRUE(actions.Load().done());
+    FillIn(actions.settings());
+    c.type(actions.settings());
+    PreparedLaunch launch;
+    Outcome checked = actions.CheckLaunch(&launch);
+    ASSERT_TRUE(checked.done()) << c.name << ": " << checked.messages.front().text;
+    std::string url = ServerUrl(launch.values);
     for (const std::string& part : c.url_parts) {
       EXPECT_NE(url.find(part), std::string::npos) << c.name << ": " << url;
     }
-    c.shown(window.controls());
+    c.shown(actions.settings());
   }
   EXPECT_EQ(Stored("txtMap"), "<absent>");  // checks alone save nothing
 }
@@ -364,7 +367,7 @@ TEST_F(MainWindowTest, OnlyTheFirstFailingStepReportsAndNothingIsSaved) {
     RecordingUi ui;
     MainWindow window(*store_, platform::OwnFolder(), ui);
     window.Form_Load();
-    FillIn(window);
+    FillIn(window.controls());
     c.type(window.controls());
     EXPECT_FALSE(window.cmdLaunch_Click().started.has_value()) << c.name;
     EXPECT_EQ(ui.messages, std::vector<Message>{c.expected}) << c.name;
@@ -396,7 +399,7 @@ TEST_F(MainWindowTest, AMapFileNameTheUrlCannotCarryIsRefusedBeforeAnythingIsSav
     RecordingUi ui;
     MainWindow window(*store_, platform::OwnFolder(), ui);
     window.Form_Load();
-    FillIn(window);
+    FillIn(window.controls());
     window.controls().txtMap = c.map;
     std::optional<PreparedLaunch> launch = window.cmdLaunch_Click().started;
     if (!c.accepted) {
@@ -436,8 +439,7 @@ TEST_F(MainWindowTest, AFailedServerStartIsReportedWithTheSettingsSaved) {
   FillIn();
   game_.Remove("\\System\\ucc.exe");
   LaunchOutcome outcome = window_.cmdLaunch_Click();
-  EXPECT_TRUE(outcome.checked);
-  EXPECT_TRUE(outcome.saved.ok());
+  EXPECT_EQ(outcome.kind, Outcome::Kind::kSavedNotStarted);
   EXPECT_FALSE(outcome.started.has_value());
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(ui_.messages[0].icon, Icon::kCritical);
@@ -459,10 +461,10 @@ TEST_F(MainWindowTest, AStartedServerWhoseSaveFailsIsReportedAsStarted) {
   StoreThatCannotSave store(*store_);
   MainWindow window(store, platform::OwnFolder(), ui_);
   window.Form_Load();
-  FillIn(window);
+  FillIn(window.controls());
   LaunchOutcome outcome = window.cmdLaunch_Click();
   ASSERT_TRUE(outcome.started.has_value());
-  EXPECT_FALSE(outcome.saved.ok());
+  EXPECT_EQ(outcome.kind, Outcome::Kind::kStartedNotSaved);
   EXPECT_NE(testing_support::RecordedArgs(game_.server()), "(not started)");
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_TRUE(ui_.messages[0].text.starts_with("Saving the settings failed.\n"));

@@ -1,22 +1,20 @@
 // MapDialog: the model of the map selection dialog (frmMap). The operator picks
 // an official map by its display name from the MapList folder beside the
 // program, or, when the patch maps are installed, an unofficial map file from
-// the game's \maps\list folder. The chosen file name goes to the main window's
-// map box on OK.
+// the game's \maps\list folder. OK chooses it for the main window's map box
+// (Actions::ChooseOfficialMap, ChooseUnofficialMap).
 #pragma once
 
-#include <string>
-
+#include "launcher/core/actions.h"
 #include "launcher/core/file_list.h"
 #include "launcher/core/ui_port.h"
-#include "platform/settings_store.h"
 
 namespace hostdeck {
 
 class MapDialog {
  public:
-  // `own_folder`: the folder that holds the running program.
-  MapDialog(const platform::SettingsStore& store, std::string own_folder, UiPort& ui);
+  // REQUIRES: `actions` and `ui` outlive the dialog.
+  MapDialog(Actions& actions, UiPort& ui);
 
   // Fills both lists afresh. Without the patch map \maps\dm_spads.unr the
   // unofficial kind cannot be chosen and the official list drops the names
@@ -34,27 +32,17 @@ class MapDialog {
   FileList& filUnofficial() { return unofficial_list_; }
 
   // The OK button, Enter, or a double click on an entry of either list. True
-  // when the dialog closes with chosen_map() set; false after the warning,
-  // with the lists as they were.
+  // when the dialog closes with the map chosen; false after the warning, with
+  // the lists as they were.
   bool cmdOk_Click();
 
-  // Whether the dialog was closed by OK, and the map file then chosen.
-  bool accepted() const { return accepted_; }
-  const std::string& chosen_map() const { return chosen_map_; }
-
  private:
-  std::string OfficialFolder() const;
-  std::string UnofficialFolder() const;
-
-  const platform::SettingsStore& store_;
-  std::string own_folder_;
+  Actions& actions_;
   UiPort& ui_;
   FileList official_list_;
   FileList unofficial_list_;
   bool official_ = true;
   bool unofficial_enabled_ = true;
-  bool accepted_ = false;
-  std::string chosen_map_;
 };
 
 }  // namespace hostdeck

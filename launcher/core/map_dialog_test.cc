@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "launcher/core/actions.h"
 #include "launcher/core/official_maps.h"
 #include "launcher/test_support/recording_ui.h"
 #include "launcher/test_support/sample_game.h"
@@ -19,16 +21,21 @@ class MapDialogTest : public ::testing::Test {
   MapDialogTest() { game_.StoreAsGameFolder(*store_); }
 
   // The dialog over the MapList folder that the build puts beside the programs.
-  MapDialog Open(const std::string& own_folder = platform::OwnFolder()) {
-    MapDialog dialog(*store_, own_folder, ui_);
-    dialog.Form_Load();
-    return dialog;
+  MapDialog& Open(const std::string& own_folder = platform::OwnFolder()) {
+    actions_ = std::make_unique<Actions>(*store_, own_folder);
+    dialog_ = std::make_unique<MapDialog>(*actions_, ui_);
+    dialog_->Form_Load();
+    return *dialog_;
   }
+  // The map box of the main window that the dialog chooses for.
+  const std::string& Chosen() const { return actions_->settings().txtMap; }
 
   testing_support::SettingsSandbox sandbox_{"LaunchdeckByKestrin"};
   std::unique_ptr<platform::SettingsStore> store_ = platform::SettingsStore::ForCurrentUser();
   SampleGame game_;
   RecordingUi ui_;
+  std::unique_ptr<Actions> actions_;
+  std::unique_ptr<MapDialog> dialog_;
 };
 
 TEST_F(MapDialogTest, TheBuiltMapListHoldsOneFilePerOfficialMap) {
@@ -42,7 +49,7 @@ TEST_F(MapDialogTest, TheBuiltMapListHoldsOneFilePerOfficialMap) {
 }
 
 TEST_F(MapDialogTest, WithThePatchMapsEverythingIsOfferedUnofficialGreyedUntilChosen) {
-  MapDialog dialog = Open();
+  MapDialog& dialog = Open();
   EXPECT_EQ(dialog.lstOfficial().names().size(), 24u);
   EXPECT_EQ(dialog.lstOfficial().names().front(), "AFM-10");
   EXPECT_EQ(dialog.lstOfficial().names().back(), "XX");
@@ -56,7 +63,7 @@ TEST_F(MapDialogTest, WithThePatchMapsEverythingIsOfferedUnofficialGreyedUntilCh
 
 TEST_F(MapDialogTest, WithoutThePatchMapsOnlyTheGamesOwnAreOffered) {
   game_.Remove("\\Maps\\dm_spads.unr");
-  MapDialog dialog = Open();
+  MapDialog& dialog = Open();
   const std::vector<std::string>& names = dialog.lstOfficial().names();
   EXPECT_EQ(names.size(), 21u);
   for (const char* patch :
@@ -82,11 +89,10 @@ TEST_F(MapDialogTest, OkGivesTheFileOfTheSelectedEntryOrWarns) {
                                          {"winslow bank", ""},
                                          {"", ""}}) {
     ui_.messages.clear();
-    MapDialog dialog = Open(own.str());
+    MapDialog& dialog = Open(own.str());
     dialog.lstOfficial().Select(c.selected);
     EXPECT_EQ(dialog.cmdOk_Click(), !c.chosen.empty()) << c.selected;
-    EXPECT_EQ(dialog.accepted(), !c.chosen.empty());
-    EXPECT_EQ(dialog.chosen_map(), c.chosen);
+    EXPECT_EQ(Chosen(), c.chosen);
     EXPECT_EQ(ui_.messages,
               c.chosen.empty() ? std::vector<Message>{kNoMapSelected} : std::vector<Message>{})
         << c.selected;
@@ -94,7 +100,7 @@ TEST_F(MapDialogTest, OkGivesTheFileOfTheSelectedEntryOrWarns) {
 }
 
 TEST_F(MapDialogTest, UnofficialMapsAreChosenByFileAndTheOfficialSelectionSurvivesSwitching) {
-  MapDialog dialog = Open();
+  MapDialog& dialog = Open();
   dialog.lstOfficial().Select("XX");
   dialog.optUnofficial_Click();
   EXPECT_FALSE(dialog.lstOfficial().enabled());
@@ -103,21 +109,21 @@ TEST_F(MapDialogTest, UnofficialMapsAreChosenByFileAndTheOfficialSelectionSurviv
   dialog.optOfficial_Click();
   EXPECT_EQ(dialog.lstOfficial().selected_name(), "XX");
   ASSERT_TRUE(dialog.cmdOk_Click());
-  EXPECT_EQ(dialog.chosen_map(), "CTF_Sanc.unr");
+  EXPECT_EQ(Chosen(), "CTF_Sanc.unr");
 
-  MapDialog unofficial = Open();
+  MapDialog& unofficial = Open();
   game_.Add("\\Maps\\List\\Added later.unr");
   unofficial.optUnofficial_Click();  // reads the folder afresh
   unofficial.filUnofficial().Select("Added later.unr");
   ASSERT_TRUE(unofficial.cmdOk_Click());
-  EXPECT_EQ(unofficial.chosen_map(), "Added later.unr");
+  EXPECT_EQ(Chosen(), "Added later.unr");
 }
 
 TEST_F(MapDialogTest, MissingFoldersLeaveTheDialogUsable) {
   testing_support::TempDir own;
   game_.Remove("\\Maps\\List\\DM-Arena.unr");
   game_.Remove("\\Maps\\List\\CTF_Bridge.unr");
-  MapDialog dialog = Open(own.str());
+  MapDialog& dialog = Open(own.str());
   EXPECT_TRUE(dialog.lstOfficial().names().empty());
   EXPECT_FALSE(dialog.cmdOk_Click());
   EXPECT_EQ(ui_.messages, std::vector<Message>{kNoMapSelected});

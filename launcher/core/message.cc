@@ -36,6 +36,25 @@ Message PortUnusable(int port, std::string_view reason) {
           Icon::kWarning};
 }
 
+Message NoSuchField(std::string_view key) {
+  return {"no field is named " + std::string(key), Icon::kWarning};
+}
+
+Message FieldChosenNotTyped(std::string_view key, std::string_view command) {
+  return {std::string(key) + " cannot be typed into; choose it with \"hostdeck-cli " +
+              std::string(command) + "\"",
+          Icon::kWarning};
+}
+
+Message CheckBoxTakesOneOrZero(std::string_view key) {
+  return {std::string(key) + " is a check box: 1 or 0", Icon::kWarning};
+}
+
+Message FieldTooLong(std::string_view key, std::size_t input_limit) {
+  return {std::string(key) + " takes at most " + std::to_string(input_limit) + " characters",
+          Icon::kWarning};
+}
+
 Message SettingsNotSaved(std::string_view reason) {
   return {"Saving the settings failed.\n" + std::string(reason), Icon::kCritical};
 }
@@ -181,8 +200,7 @@ Message InstanceUnknownName(std::string_view name) {
 }
 
 Message InstanceHasSettings(std::string_view name) {
-  return {"The instance " + std::string(name) +
-              " has settings already; they are left as they are.",
+  return {"The instance " + std::string(name) + " has settings already; they are left as they are.",
           Icon::kWarning};
 }
 
@@ -193,6 +211,12 @@ Message InstanceCopiedOntoItself(std::string_view name) {
 
 std::string InstanceCopied(std::string_view from, std::string_view to) {
   return "copied: the settings of " + std::string(from) + " are now those of " + std::string(to);
+}
+
+Message NoQueryPort(std::string_view game_port, int offset) {
+  return {"The game port \"" + std::string(game_port) + "\" gives no query port (the game port + " +
+              std::to_string(offset) + "); give one with --port.",
+          Icon::kCritical};
 }
 
 }  // namespace hostdeck

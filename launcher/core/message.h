@@ -87,6 +87,13 @@ inline const Message kInvalidGameType{"Invalid game type.", Icon::kCritical};
 Message PortInUse(int port);
 Message PortUnusable(int port, std::string_view reason);
 
+// Typing into a field by its name (hostdeck-cli's KEY=VALUE): what the box
+// would not take.
+Message NoSuchField(std::string_view key);
+Message FieldChosenNotTyped(std::string_view key, std::string_view command);
+Message CheckBoxTakesOneOrZero(std::string_view key);
+Message FieldTooLong(std::string_view key, std::size_t input_limit);
+
 // Other buttons of the main window.
 inline constexpr std::string_view kClearAllQuestion =
     "Are you sure you want to restore all server settings to default?";
@@ -100,6 +107,12 @@ inline const Message kInvalidPath{"Please enter a valid path to ZARN game and tr
                                   Icon::kWarning};
 inline const Message kPatchMissingForPath{
     "This application requires the final version of ZARN Patch 1.4 by Kestrin.", Icon::kCritical};
+
+// The lists that "hostdeck-cli maps" prints.
+inline constexpr std::string_view kOfficialMapsHeading = "Official maps:";
+inline constexpr std::string_view kUnofficialMapsHeading = "Unofficial maps:";
+inline constexpr std::string_view kUnofficialMapsNotOffered =
+    "Unofficial maps: not offered without the patch maps";
 
 // The servers that hostdeck-cli owns: what "status", "stop" and "launch" say.
 // `since` is a time as UtcTimeText gives it.
@@ -146,6 +159,10 @@ Message InstanceUnknownName(std::string_view name);
 Message InstanceHasSettings(std::string_view name);
 Message InstanceCopiedOntoItself(std::string_view name);
 std::string InstanceCopied(std::string_view from, std::string_view to);
+
+// "hostdeck-cli query" without --port, when the stored game port gives no
+// query port; `game_port` as the operator can read it.
+Message NoQueryPort(std::string_view game_port, int offset);
 
 // Failures of the platform, with the reason it gave.
 Message ServerStartFailed(std::string_view reason);

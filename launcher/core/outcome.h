@@ -19,6 +19,7 @@ struct Outcome {
     kFailed,           // the system failed it; nothing was changed
     kSavedNotStarted,  // a launch saved the settings, but its server did not start
     kStartedNotSaved,  // a launch started its server, but the settings were not saved
+    kNoAnswer,         // query: nothing answered in time
   };
   Kind kind = Kind::kDone;
   std::string report;             // what it says on its way or once done

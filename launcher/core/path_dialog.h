@@ -1,18 +1,20 @@
 // PathDialog: the model of the game folder dialog (frmPath), the only writer of
 // the stored game folder. OK stores the typed folder once it holds the game and
-// the patch's server package; every later lookup reads the new value.
+// the patch's server package (Actions::SetGameFolder); every later lookup
+// reads the new value.
 #pragma once
 
 #include <string>
 
+#include "launcher/core/actions.h"
 #include "launcher/core/ui_port.h"
-#include "platform/settings_store.h"
 
 namespace hostdeck {
 
 class PathDialog {
  public:
-  PathDialog(platform::SettingsStore& store, UiPort& ui);
+  // REQUIRES: `actions` and `ui` outlive the dialog.
+  PathDialog(Actions& actions, UiPort& ui);
 
   // Fills txtPath with the game folder, stored or default.
   void Form_Load();
@@ -26,7 +28,7 @@ class PathDialog {
   bool cmdOk_Click();
 
  private:
-  platform::SettingsStore& store_;
+  Actions& actions_;
   UiPort& ui_;
   std::string path_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "launcher/core/actions.h"
 #include "launcher/core/game_folder.h"
 #include "launcher/core/stored_settings.h"
 #include "launcher/test_support/recording_ui.h"
@@ -22,10 +23,11 @@ class PathDialogTest : public ::testing::Test {
   std::unique_ptr<platform::SettingsStore> store_ = platform::SettingsStore::ForCurrentUser();
   SampleGame game_;
   RecordingUi ui_;
+  Actions actions_{*store_, ""};
 };
 
 TEST_F(PathDialogTest, OpensOnTheStoredFolderOrTheDefault) {
-  PathDialog dialog(*store_, ui_);
+  PathDialog dialog(actions_, ui_);
   dialog.Form_Load();
   EXPECT_EQ(dialog.txtPath(), DefaultGameFolder());
   game_.StoreAsGameFolder(*store_);
@@ -56,7 +58,7 @@ TEST_F(PathDialogTest, OkCutsOneSeparatorTestsTheFolderAndStoresIt) {
        }) {
     testing_support::SettingsSandbox fresh("LaunchdeckByKestrin");
     ui_.messages.clear();
-    PathDialog dialog(*store_, ui_);
+    PathDialog dialog(actions_, ui_);
     dialog.txtPath() = c.typed;
     EXPECT_EQ(dialog.cmdOk_Click(), c.stored) << c.typed;
     EXPECT_EQ(dialog.txtPath(), c.shown_after);
@@ -66,7 +68,7 @@ TEST_F(PathDialogTest, OkCutsOneSeparatorTestsTheFolderAndStoresIt) {
 }
 
 TEST_F(PathDialogTest, TheStoredFolderIsWhatTheNextLookupReads) {
-  PathDialog dialog(*store_, ui_);
+  PathDialog dialog(actions_, ui_);
   dialog.txtPath() = game_.folder();
   ASSERT_TRUE(dialog.cmdOk_Click());
   EXPECT_EQ(GetPathOfZarn(*store_), game_.folder());

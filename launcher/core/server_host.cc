@@ -189,31 +189,47 @@ class LogPump {
     thread_.join();
   }
 
+  // After what the server wrote before it: the owner speaks of what has
+  // happened to it.
   void AppendLine(std::string_view line) {
+    ++waiting_;
     std::lock_guard<std::mutex> hold(mutex_);
+    --waiting_;
+    for (bool more = true; more;) more = PumpOnce(0ms);
     log_->Append(line).IgnoreError();  // the log is where it would be said
   }
 
  private:
   void Pump() {
-    std::vector<char> buffer(64 * 1024);
     for (;;) {
-      size_t count = 0;
-      bool closed = false;
-      platform::Status read = pipe_.Read(buffer, 200ms, &count, &closed);
-      if (count > 0) {
-        std::lock_guard<std::mutex> hold(mutex_);
-        // A full disk loses output, never holds the server up.
-        log_->Append(std::string_view(buffer.data(), count)).IgnoreError();
+      // The owner's line first: the lock is no queue.
+      while (waiting_.load() > 0) std::this_thread::yield();
+      std::lock_guard<std::mutex> hold(mutex_);
+      if (!PumpOnce(200ms) && (done_ || std::chrono::steady_clock::now() > deadline_.load())) {
+        return;
       }
-      if (closed || !read.ok()) return;
-      if (count == 0 && std::chrono::steady_clock::now() > deadline_.load()) return;
     }
+  }
+
+  // One read into the log, waiting at most `wait`; false when nothing came.
+  // REQUIRES: mutex_ held, so that the owner's lines keep their place.
+  bool PumpOnce(std::chrono::milliseconds wait) {
+    if (done_) return false;
+    size_t count = 0;
+    bool closed = false;
+    platform::Status read = pipe_.Read(buffer_, wait, &count, &closed);
+    // A full disk loses output, never holds the server up.
+    if (count > 0) log_->Append(std::string_view(buffer_.data(), count)).IgnoreError();
+    done_ = closed || !read.ok();
+    return count > 0;
   }
 
   std::unique_ptr<ServerLog> log_;
   platform::OutputPipe& pipe_;
   std::mutex mutex_;
+  std::atomic<int> waiting_{0};  // owner's lines waiting for the lock
+  std::vector<char> buffer_ = std::vector<char>(64 * 1024);
+  bool done_ = false;  // the pipe has ended
   std::atomic<std::chrono::steady_clock::time_point> deadline_{
       std::chrono::steady_clock::time_point::max()};
   std::thread thread_;
@@ -512,10 +528,10 @@ std::optional<OwnedRun> ParseOwnedRun(std::string_view text) {
   auto fields = Fields::Parse(text);
   // The texts first, then the numbers, in FormatOwnedRun's order.
   constexpr std::string_view kNames[] = {
-      "executable", "arguments",   "command_line", "grace",      "restart",
-      "max_failures", "failure_window", "detached", "log_size",  "log_keep",
-      "watch",      "query_interval", "start_grace", "hang_after", "game_port",  "query_port",
-      "agones_port", "watchdog",   "on_event",     "instance",   "notify_socket"};
+      "executable",     "arguments",  "command_line", "grace",      "restart",     "max_failures",
+      "failure_window", "detached",   "log_size",     "log_keep",   "watch",       "query_interval",
+      "start_grace",    "hang_after", "game_port",    "query_port", "agones_port", "watchdog",
+      "on_event",       "instance",   "notify_socket"};
   constexpr std::size_t kFirstNumber = 3, kRestart = 4, kFirstText = 18;
   if (!fields || fields->size() != std::size(kNames)) return std::nullopt;
   long long numbers[std::size(kNames)] = {};
@@ -669,12 +685,14 @@ RunEnd ServerOwner::Watch(RestartClock* clock, std::ostream& out, std::ostream& 
   }
   std::optional<AgonesSdk> agones;
   std::optional<AgonesListener> agones_listener;
-  if (run.agones_port != 0) listeners.Add(agones_listener.emplace(agones.emplace(run.agones_port), said));
+  if (run.agones_port != 0)
+    listeners.Add(agones_listener.emplace(agones.emplace(run.agones_port), said));
   QueryProbe probe(run.query_port);
   RunWatch watch{.policy = run.watch, .probe = &probe, .listener = &listeners, .out = &told};
 
   RequestClock real_clock(state.requests);
-  RunEnd end = RunInForeground(*state.server, run.restart, clock ? *clock : real_clock, said, watch);
+  RunEnd end =
+      RunInForeground(*state.server, run.restart, clock ? *clock : real_clock, said, watch);
   listeners.Ended();
   state.record.ended = end.stopped.empty() ? EndedOnItsOwn(end.exit_status) : end.stopped;
   platform::Status status = WriteServerRecord(state.files.Record(), state.record);

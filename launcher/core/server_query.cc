@@ -344,23 +344,19 @@ std::string ServerInfoJson(const ServerInfo& info) {
   return json + "]}\n";
 }
 
-QueryReport QueryForOperator(const QueryRequest& request) {
+Outcome QueryForOperator(const QueryRequest& request) {
   std::optional<std::uint16_t> port = request.port;
   if (!port) port = QueryPortOf(request.game_port);
-  if (!port) {
-    return {.outcome = QueryOutcome::kCannotAsk,
-            .output = {},
-            .error = "The game port \"" + Printable(request.game_port) +
-                     "\" gives no query port (the game port + " + std::to_string(kQueryPortOffset) +
-                     "); give one with --port."};
-  }
+  if (!port) return Outcome::Failed(NoQueryPort(Printable(request.game_port), kQueryPortOffset));
   QueryResult result = QueryServer(request.host, *port, request.limits);
   if (result.outcome != QueryOutcome::kAnswered) {
-    return {.outcome = result.outcome, .output = {}, .error = result.reason};
+    Outcome failed = Outcome::Failed({std::move(result.reason), Icon::kCritical});
+    if (result.outcome == QueryOutcome::kNoAnswer) failed.kind = Outcome::Kind::kNoAnswer;
+    return failed;
   }
-  return {.outcome = result.outcome,
-          .output = request.json ? ServerInfoJson(result.info) : ServerInfoText(result.info),
-          .error = {}};
+  std::string answer = request.json ? ServerInfoJson(result.info) : ServerInfoText(result.info);
+  if (answer.ends_with('\n')) answer.pop_back();  // a report's line end is the front end's
+  return Outcome::Done(std::move(answer));
 }
 
 }  // namespace hostdeck

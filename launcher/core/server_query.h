@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "launcher/core/outcome.h"
+
 namespace hostdeck {
 
 inline constexpr int kQueryPortOffset = 10;
@@ -138,12 +140,9 @@ struct QueryRequest {
   QueryLimits limits;
 };
 
-struct QueryReport {
-  QueryOutcome outcome = QueryOutcome::kNoAnswer;
-  std::string output;  // kAnswered: the answer for standard output, as text or JSON
-  std::string error;   // otherwise what went wrong, one sentence
-};
-
-QueryReport QueryForOperator(const QueryRequest& request);
+// Done, reporting the answer as text or JSON (without its last line end);
+// kNoAnswer when nothing answered in time; failed when no query port can be
+// told, the question could not be sent or the answer is none of a game server.
+Outcome QueryForOperator(const QueryRequest& request);
 
 }  // namespace hostdeck

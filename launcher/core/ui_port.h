@@ -1,11 +1,12 @@
-// UiPort: how the models reach the operator. The Win32 windows implement it
-// with message boxes and modal dialogs, hostdeck-cli with stderr and its
-// arguments. Every call is modal: it returns once the operator is done.
+// UiPort: how the window's form models reach the operator. The Win32 windows
+// implement it with message boxes and modal dialogs, the tests with a record.
+// Every call is modal: it returns once the operator is done.
 #pragma once
 
 #include <string_view>
 
 #include "launcher/core/message.h"
+#include "launcher/core/outcome.h"
 
 namespace hostdeck {
 
@@ -30,5 +31,11 @@ class UiPort {
   virtual void ShowPathDialog(PathDialog& dialog) = 0;
   virtual void ShowAboutDialog() = 0;
 };
+
+// Shows an action's messages one after the other; true when it is done.
+inline bool ShowOutcome(UiPort& ui, const Outcome& outcome) {
+  for (const Message& message : outcome.messages) ui.ShowMessage(message);
+  return outcome.done();
+}
 
 }  // namespace hostdeck

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "launcher/core/actions.h"
 #include "launcher/core/field_checks.h"
 #include "launcher/core/game_modes.h"
-#include "launcher/core/main_window.h"
 #include "launcher/core/official_maps.h"
 #include "launcher/core/stored_settings.h"
-#include "launcher/test_support/recording_ui.h"
 #include "platform/command_line.h"
 #include "platform/files.h"
 #include "testing/fuzz_property.h"
@@ -119,9 +118,8 @@ bool IsFileName(std::string_view name) {
 
 void CheckLaunch(FuzzedDataProvider& input) {
   static Game game;
-  RecordingUi ui;
-  MainWindow window(*game.store, "", ui);
-  ServerSettings& c = window.controls();
+  Actions actions(*game.store, "");
+  ServerSettings& c = actions.settings();
   c.txtServerName = Typed(input, {"ZARNServer", "My Server"});
   c.txtNumberOfPlayers = Typed(input, {"6", "06", "20"});
   c.txtPointsLimit = Typed(input, {"20", "500"});
@@ -141,19 +139,20 @@ void CheckLaunch(FuzzedDataProvider& input) {
   const std::filesystem::path map = std::filesystem::path(game.folder) / "Maps" / c.txtMap;
   const bool new_map = IsFileName(c.txtMap) && !platform::FileExist(map.string());
   if (new_map) testing_support::WriteFile(map, "");
-  std::optional<PreparedLaunch> launch = window.PrepareLaunch();
+  PreparedLaunch launch;
+  const Outcome checked = actions.CheckLaunch(&launch);
   if (new_map) std::filesystem::remove(map);
 
-  FuzzProperty(ui.messages.size() == (launch ? 0u : 1u),
+  FuzzProperty(checked.messages.size() == (checked.done() ? 0u : 1u),
                "a refused launch shows one message, an accepted one none");
-  if (!launch) return;
-  const std::string url = ServerUrl(launch->values);
-  const std::string port_option = " -port=" + launch->values.port;
+  if (!checked.done()) return;
+  const std::string url = ServerUrl(launch.values);
+  const std::string port_option = " -port=" + launch.values.port;
   FuzzProperty(url.ends_with(port_option), "the URL ends in the port option");
   const std::vector<std::string> expected = {
       "server", url.substr(0, url.size() - port_option.size()), port_option.substr(1)};
   FuzzProperty(platform::SplitArguments(
-                   platform::ArgumentsOf(ServerCommandLine(launch->game_folder, url))) == expected,
+                   platform::ArgumentsOf(ServerCommandLine(launch.game_folder, url))) == expected,
                "the server receives the URL as one argument, then the port option");
 }
 
