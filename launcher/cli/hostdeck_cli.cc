@@ -14,6 +14,7 @@
 #include "launcher/core/actions.h"
 #include "launcher/core/agones.h"
 #include "launcher/core/foreground_run.h"
+#include "launcher/core/instances.h"
 #include "launcher/core/launch.h"
 #include "launcher/core/server_host.h"
 #include "launcher/core/server_query.h"
@@ -175,13 +176,17 @@ struct Command {
 
 class Run {
  public:
-  Run(const CliEnvironment& environment, std::ostream& out, std::ostream& err,
+  // `store`: the settings of `instance` ("" for the default one).
+  Run(const CliEnvironment& environment, std::string instance, platform::SettingsStore& store,
+      std::ostream& out, std::ostream& err,
       std::unique_ptr<platform::SettingsStore::UpdateLock> lock)
       : environment_(environment),
+        instance_(std::move(instance)),
+        store_(store),
         out_(out),
         err_(err),
         lock_(std::move(lock)),
-        actions_(environment.store, environment.own_folder) {}
+        actions_(store, environment.own_folder) {}
 
   bool Load() { return Tell(actions_.Load()); }
 
@@ -264,6 +269,8 @@ class Run {
     run.log.size = static_cast<std::uint64_t>(log_size.value_or(16 * 1024)) * 1024;
     run.log.keep = log_keep.value_or(run.log.keep);
     TakeWatch(args, &run);
+    run.instance = instance_;
+    actions_.set_port_guard(OtherInstancesPortGuard(store_, instance_, run.query_port));
     for (std::string_view assignment : args.Rest()) Type(assignment);
 
     if (dry_run) {
@@ -286,16 +293,44 @@ class Run {
   }
 
   void Status(Arguments& args) {
+    bool all = args.TakeFlag("--all");
     args.Rest(0);
+    if (all) {
+      Tell(StatusOfAll(store_));
+      return;
+    }
     HostFiles files;
     if (Files(&files)) Tell(ServerStatus(files));
   }
 
   void Stop(Arguments& args) {
     auto grace = std::chrono::seconds(args.TakeNumber("--grace", 0, 3600).value_or(10));
+    bool all = args.TakeFlag("--all");
     args.Rest(0);
+    if (all) {
+      Tell(StopAll(store_, grace));
+      return;
+    }
     HostFiles files;
     if (Files(&files)) Tell(StopServer(files, grace));
+  }
+
+  void Instances(Arguments& args) {
+    args.Rest(0);
+    for (const std::string& name : AllInstances(store_)) {
+      out_ << (name.empty() ? kDefaultInstanceName : name) << '\n';
+    }
+  }
+
+  void CopyFrom(Arguments& args) {
+    const std::vector<std::string_view>& from = args.Rest();
+    if (from.size() > 1) throw UsageError("wrong number of arguments");
+    if (instance_.empty()) throw UsageError("copy-from makes the instance named by --instance");
+    std::string source = from.empty() ? std::string() : std::string(from[0]);
+    if (!source.empty() && !IsInstanceName(source)) {
+      throw UsageError(BadInstanceName(source).text);
+    }
+    Tell(CopySettings(source, instance_));
   }
 
   // The owner of a plain launch's server: told the run on its standard input
@@ -360,7 +395,7 @@ class Run {
     return [this](const Message& message) { PrintMessage(err_, message); };
   }
 
-  bool Files(HostFiles* files) { return Tell(FailedUnless(DefaultHostFiles(files))); }
+  bool Files(HostFiles* files) { return Tell(FailedUnless(HostFilesOf(instance_, files))); }
 
   static Outcome FailedUnless(const platform::Status& status) {
     return status.ok() ? Outcome::Done() : Outcome::Failed({status.message(), Icon::kCritical});
@@ -404,9 +439,10 @@ class Run {
   // Started with an owner of its own that outlives us: its output goes to the
   // logs in the state folder, where "status" and "stop" find it.
   void LaunchDetached(const OwnedRun& options, bool show_passwords) {
-    LaunchOutcome launched = actions_.Launch(
-        StartWithDetachedOwner(environment_.owner_program, "supervise", options, kOwnerAnswerWait),
-        TellAtOnce());
+    LaunchOutcome launched =
+        actions_.Launch(StartWithDetachedOwner(environment_.owner_program, OwnerArguments(),
+                                               options, kOwnerAnswerWait),
+                        TellAtOnce());
     Tell(launched);
     if (launched.started) out_ << ShownCommandLine(*launched.started, show_passwords) << '\n';
   }
@@ -430,7 +466,14 @@ class Run {
     exit_code_ = owner->Watch(environment_.clock, out_, err_).exit_status;
   }
 
+  // How a plain launch's owner is started: for this instance.
+  std::string OwnerArguments() const {
+    return instance_.empty() ? "supervise" : "--instance " + instance_ + " supervise";
+  }
+
   const CliEnvironment& environment_;
+  const std::string instance_;
+  platform::SettingsStore& store_;
   std::ostream& out_;
   std::ostream& err_;
   std::unique_ptr<platform::SettingsStore::UpdateLock> lock_;
@@ -505,14 +548,17 @@ constexpr Command kCommands[] = {
      "HOSTDECK_EVENT, HOSTDECK_INSTANCE, HOSTDECK_DETAIL, HOSTDECK_PID and HOSTDECK_EXIT_STATUS\n"
      "in its environment, one after another, beside the run, each at most 30 s.",
      &Run::Launch},
-    {"status", SettingsUse::kNone, "status",
+    {"status", SettingsUse::kNone, "status [--all]",
      "Says whether the server that \"hostdeck-cli launch\" started runs, since when, and its\n"
-     "command line (passwords masked). A process that got its id later is not taken for it.",
+     "command line (passwords masked). A process that got its id later is not taken for it.\n"
+     "--all: a line for each instance (whether its server runs, since when, its port, and\n"
+     "its players and map where it answers a query); 0 when any runs.",
      &Run::Status},
-    {"stop", SettingsUse::kNone, "stop [--grace SECONDS]",
+    {"stop", SettingsUse::kNone, "stop [--grace SECONDS] [--all]",
      "Asks the server that \"hostdeck-cli launch\" started to end, with everything in its\n"
      "group (SIGTERM; on Windows Ctrl+C in its console), kills what is left of the group when\n"
-     "it has not ended within SECONDS (10), and says which happened.",
+     "it has not ended within SECONDS (10), and says which happened. --all: the server of\n"
+     "every instance.",
      &Run::Stop},
     {"query", SettingsUse::kRead, "query [--json] [--port N] [HOST]",
      "Asks the server at HOST (127.0.0.1) for its status, as server browsers do (GameSpy v1,\n"
@@ -522,6 +568,16 @@ constexpr Command kCommands[] = {
      "...) with their values as strings, and \"players\", a list of objects (name, frags,\n"
      "ping, team ...). Waits at most 2 s.",
      &Run::Query},
+    {"instances", SettingsUse::kNone, "instances",
+     "Lists the instances: (default), then each named one that has settings or a server's\n"
+     "record. \"hostdeck-cli --instance NAME COMMAND\" (or HOSTDECK_INSTANCE=NAME) acts on the\n"
+     "instance NAME: settings, lock, server record, owner and logs of its own.",
+     &Run::Instances},
+    {"copy-from", SettingsUse::kNone, "--instance NEW copy-from [OLD]",
+     "Makes the instance NEW from the stored settings of OLD (the default instance without\n"
+     "it): its game folder, map, mode and the rest, and its passwords where they are saved.\n"
+     "Refused when NEW has settings already. NEW makes an administrator password of its own.",
+     &Run::CopyFrom},
     {"supervise", SettingsUse::kNone, "supervise",
      "Owns the server of a plain launch: started by \"hostdeck-cli launch\", which hands it\n"
      "the launch on its standard input; not for use by hand.",
@@ -535,7 +591,7 @@ void PrintExitCodes(std::ostream& out) {
 }
 
 void PrintUsage(std::ostream& out) {
-  out << "usage: hostdeck-cli COMMAND [ARGUMENTS]\n\n"
+  out << "usage: hostdeck-cli [--instance NAME] COMMAND [ARGUMENTS]\n\n"
          "The dedicated server's settings, kept per user, and its start.\n\n";
   for (const Command& command : kCommands) {
     if (command.listed) out << "  hostdeck-cli " << command.synopsis << '\n';
@@ -547,7 +603,10 @@ void PrintUsage(std::ostream& out) {
   out << ".\nPrinted passwords show as " << kPasswordMask
       << " unless --show-passwords is given.\n"
          "The state folder: ${XDG_STATE_HOME:-~/.local/state}/LaunchdeckByKestrin, on Windows\n"
-         "%LOCALAPPDATA%\\LaunchdeckByKestrin.\n";
+         "%LOCALAPPDATA%\\LaunchdeckByKestrin.\n"
+         "--instance NAME (or HOSTDECK_INSTANCE=NAME) acts on the instance NAME: 1 to 32 letters,\n"
+         "digits, - and _, not beginning with -, with settings, a server and logs of its own\n"
+         "(in instances/NAME of the state folder). Without it, the default instance.\n";
   PrintExitCodes(out);
   out << "Commands that change the settings wait for another one that is changing them.\n"
          "\"hostdeck-cli COMMAND --help\" describes one command.\n";
@@ -555,8 +614,25 @@ void PrintUsage(std::ostream& out) {
 
 }  // namespace
 
-int RunHostdeckCli(std::span<const std::string> args, const CliEnvironment& environment,
+int RunHostdeckCli(std::span<const std::string> all_args, const CliEnvironment& environment,
                    std::ostream& out, std::ostream& err) {
+  // "--instance NAME" (or HOSTDECK_INSTANCE) comes before the command.
+  std::span<const std::string> args = all_args;
+  std::optional<std::string> instance;
+  if (!args.empty() && args[0].starts_with("--instance=")) {
+    instance = args[0].substr(11);
+    args = args.subspan(1);
+  } else if (!args.empty() && args[0] == "--instance") {
+    if (args.size() < 2) {
+      err << "error: --instance needs a name\n\n";
+      PrintUsage(err);
+      return kCliUsage;
+    }
+    instance = args[1];
+    args = args.subspan(2);
+  } else if (const char* named = std::getenv("HOSTDECK_INSTANCE"); named && *named) {
+    instance = named;
+  }
   const Command* command = nullptr;
   if (!args.empty()) {
     auto found = std::find_if(std::begin(kCommands), std::end(kCommands),
@@ -575,12 +651,17 @@ int RunHostdeckCli(std::span<const std::string> args, const CliEnvironment& envi
     return kCliOk;
   }
   try {
+    // Nothing is made for a name that cannot be one.
+    if (instance && !IsInstanceName(*instance)) throw UsageError(BadInstanceName(*instance).text);
     if (args.empty()) throw UsageError("no command given");
     if (command == nullptr) throw UsageError("unknown command \"" + args[0] + "\"");
+    std::unique_ptr<platform::SettingsStore> instance_store;
+    if (instance) instance_store = platform::SettingsStore::ForCurrentUser(*instance);
+    platform::SettingsStore& store = instance ? *instance_store : environment.store;
     std::unique_ptr<platform::SettingsStore::UpdateLock> lock;
     if (command->settings == SettingsUse::kChange) {
       platform::Status status;
-      lock = environment.store.LockForUpdate(kApplication, environment.settings_wait, &status);
+      lock = store.LockForUpdate(kApplication, environment.settings_wait, &status);
       if (lock == nullptr) {
         err << "error: " << status.message() << '\n';
         return kCliRefused;
@@ -588,10 +669,8 @@ int RunHostdeckCli(std::span<const std::string> args, const CliEnvironment& envi
     }
     // One read of the settings for the whole command.
     std::unique_ptr<platform::SettingsStore::SnapshotHold> snapshot;
-    if (command->settings != SettingsUse::kNone) {
-      snapshot = environment.store.HoldSnapshot(kApplication);
-    }
-    Run run(environment, out, err, std::move(lock));
+    if (command->settings != SettingsUse::kNone) snapshot = store.HoldSnapshot(kApplication);
+    Run run(environment, instance.value_or(""), store, out, err, std::move(lock));
     if (command->settings != SettingsUse::kNone && !run.Load()) return run.exit_code();
     Arguments command_args(std::vector<std::string_view>(args.begin() + 1, args.end()));
     (run.*command->handler)(command_args);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "launcher/core/game_folder.h"
+#include "launcher/core/instances.h"
 #include "launcher/core/message.h"
 #include "launcher/core/server_host.h"
 #include "launcher/core/server_record.h"
@@ -18,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/own_folder.h"
 #include "platform/running_process.h"
+#include "testing/environment_variable.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
 #include "testing/udp_socket.h"
@@ -74,7 +76,7 @@ class HostdeckCliTest : public ::testing::Test {
   }
   HostFiles Files() const {
     HostFiles files;
-    EXPECT_TRUE(DefaultHostFiles(&files).ok());
+    EXPECT_TRUE(HostFilesOf("", &files).ok());
     return files;
   }
 
@@ -184,7 +186,7 @@ TEST_F(HostdeckCliTest, HelpWorksEverywhere) {
   EXPECT_TRUE(Run({"launch", "--help"}).out.starts_with("usage: hostdeck-cli launch "));
   std::string usage = Run({"--help"}).out;
   for (std::string_view text :
-       {"\n  hostdeck-cli status\n", "\n  hostdeck-cli stop [--grace SECONDS]\n",
+       {"\n  hostdeck-cli status [--all]\n", "\n  hostdeck-cli stop [--grace SECONDS] [--all]\n",
         "[--restart on-failure [--max-failures N] [--failure-window SECONDS]]",
         "[--foreground | --log-size KIB --log-keep N]", "\n  0  done", "\n  1  refused or failed",
         "\n  2  wrong usage", "\n  3  status and stop: no server",
@@ -694,6 +696,182 @@ TEST_F(HostdeckCliTest, AForegroundRunRestartsAFailingServerUntilTheCap) {
           << err.str();
     }
   }
+}
+
+// Instances: each a settings store, a lock, a record, an owner and logs of its own.
+class InstancesTest : public HostdeckCliTest {
+ protected:
+  // The instance `name` set up to run a stand-in server that follows `plan`
+  // from a game folder of its own.
+  void PlanInstanceServer(const std::string& name, const SampleGame& game,
+                          const std::string& plan) {
+    game.StoreAsGameFolder(*platform::SettingsStore::ForCurrentUser(name));
+    ASSERT_EQ(Run({"--instance", name, "map", "FBI"}).exit_code, kCliOk);
+    testing_support::WriteFile(game.server().string() + ".plan", plan);
+  }
+  Result Launch(const std::string& name, std::uint16_t port, bool dry_run = false) {
+    std::vector<std::string> args = {"--instance",
+                                     name,
+                                     "launch",
+                                     "txtPort=" + std::to_string(port),
+                                     "txtAccountName=op",
+                                     "txtAccountPassword=pw"};
+    if (dry_run) args.push_back("--dry-run");
+    return Run(args);
+  }
+
+  SampleGame other_game_;
+};
+
+TEST_F(InstancesTest, TwoInstancesRunAtOnceAndStopOneByOne) {
+  ASSERT_EQ(Run({"set", "txtServerName=Default"}).exit_code, kCliOk);
+  std::string default_before = Run({"show", "--show-passwords"}).out;
+
+  PlanInstanceServer("ctf", game_, "catch ready wait exit=0\n");
+  PlanInstanceServer("dm_2", other_game_, "catch ready wait exit=0\n");
+  std::uint16_t ctf_port = testing_support::FreeUdpPort();
+  std::uint16_t dm_port = testing_support::FreeUdpPort();
+  ASSERT_EQ(Run({"--instance=ctf", "set", "txtServerName=CTF"}).exit_code, kCliOk);
+  Result ctf = Launch("ctf", ctf_port);
+  ASSERT_EQ(ctf.exit_code, kCliOk) << ctf.err;
+  Result dm = Launch("dm_2", dm_port);
+  ASSERT_EQ(dm.exit_code, kCliOk) << dm.err;
+  ASSERT_TRUE(testing_support::WaitForFile(game_.server().string() + ".ready"));
+  ASSERT_TRUE(testing_support::WaitForFile(other_game_.server().string() + ".ready"));
+  // Each server was started from its own settings.
+  EXPECT_NE(ctf.out.find("?ServerName=CTF?"), std::string::npos) << ctf.out;
+  EXPECT_EQ(dm.out.find("CTF"), std::string::npos) << dm.out;
+
+  EXPECT_EQ(Run({"instances"}).out, "(default)\nctf\ndm_2\n");
+  EXPECT_EQ(Run({"status"}).exit_code, kCliNotRunning);
+  Result all = Run({"status", "--all"});
+  EXPECT_EQ(all.exit_code, kCliOk) << all.err;
+  EXPECT_TRUE(all.out.starts_with("(default): not running\nctf: running since ")) << all.out;
+  EXPECT_NE(all.out.find("process " + ServerFile(".ready") + ", port " + std::to_string(ctf_port) +
+                         ", not answering\ndm_2: running since "),
+            std::string::npos)
+      << all.out;
+
+  Result stopped = Run({"--instance", "ctf", "stop"});
+  EXPECT_EQ(stopped.exit_code, kCliOk) << stopped.err;
+  EXPECT_EQ(Run({"--instance", "ctf", "status"}).exit_code, kCliNotRunning);
+  EXPECT_EQ(Run({"--instance", "dm_2", "status"}).exit_code, kCliOk);
+
+  Result stopped_all = Run({"stop", "--all"});
+  EXPECT_EQ(stopped_all.exit_code, kCliOk) << stopped_all.err;
+  EXPECT_EQ(stopped_all.out, "dm_2: stopped: the server ended when asked to\n");
+  EXPECT_EQ(Run({"status", "--all"}).exit_code, kCliNotRunning);
+  EXPECT_EQ(Run({"stop", "--all"}).exit_code, kCliNotRunning);
+
+  // Each instance's log holds its own server's words; the default one has none.
+  HostFiles ctf_files;
+  ASSERT_TRUE(HostFilesOf("ctf", &ctf_files).ok());
+  EXPECT_NE(testing_support::ReadText(ctf_files.Log()).find("?ServerName=CTF?"), std::string::npos);
+  EXPECT_FALSE(platform::FileExist(Files().Log()));
+  EXPECT_EQ(Run({"show", "--show-passwords"}).out, default_before);
+}
+
+TEST_F(InstancesTest, APortThatAnotherInstancesServerUsesIsRefusedNamingIt) {
+  PlanInstanceServer("ctf", game_, "catch ready wait exit=0\n");
+  PlanInstanceServer("dm", other_game_, "exit=0\n");
+  // An ephemeral port: the ports 10 below and above it are ports too.
+  std::uint16_t port = testing_support::FreeUdpPort();
+  ASSERT_EQ(Launch("ctf", port).exit_code, kCliOk);
+  ASSERT_TRUE(testing_support::WaitForFile(game_.server().string() + ".ready"));
+  struct Case {
+    std::uint16_t dm_port;
+    std::uint16_t named;  // ctf's port that dm's would clash with
+  };
+  for (const Case& c : std::vector<Case>{
+           {port, port},
+           {static_cast<std::uint16_t>(port + 10), static_cast<std::uint16_t>(port + 10)},
+           {static_cast<std::uint16_t>(port - 10), port}}) {
+    for (bool dry_run : {true, false}) {
+      Result refused = Launch("dm", c.dm_port, dry_run);
+      EXPECT_EQ(refused.exit_code, kCliRefused) << c.dm_port;
+      EXPECT_EQ(refused.err, "warning: Port " + std::to_string(c.named) +
+                                 " is used by the server of the instance ctf. Please choose "
+                                 "another port, or stop that server.\n");
+    }
+  }
+  EXPECT_FALSE(platform::FileExist(other_game_.server().string() + ".args"));
+  // Its own server is no other instance's: the record's check refuses it.
+  EXPECT_NE(Launch("ctf", port).err.find("is still running"), std::string::npos);
+  EXPECT_EQ(Run({"--instance", "ctf", "stop"}).exit_code, kCliOk);
+  Result freed = Launch("dm", port, true);
+  EXPECT_EQ(freed.exit_code, kCliOk) << freed.err;
+}
+
+TEST_F(InstancesTest, ABadNameExitsTwoAndMakesNothing) {
+  for (const std::string& name : {std::string(), std::string("-ctf"), std::string("a b"),
+                                  std::string("../up"), std::string("a/b"), std::string("a\\b"),
+                                  std::string("caf\xc3\xa9"), std::string(33, 'x')}) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--instance", name, "set", "txtPort=1"}, {"--instance=" + name, "show"}}) {
+      Result refused = Run(args);
+      EXPECT_EQ(refused.exit_code, kCliUsage) << name;
+      EXPECT_TRUE(refused.err.starts_with("error: \"" + name + "\" cannot name an instance: "))
+          << refused.err;
+    }
+    if (name.empty()) continue;  // an empty variable is the default instance
+    testing_support::EnvironmentVariable named("HOSTDECK_INSTANCE", name);
+    EXPECT_EQ(Run({"set", "txtPort=1"}).exit_code, kCliUsage) << name;
+  }
+  EXPECT_EQ(Run({"--instance"}).exit_code, kCliUsage);
+  EXPECT_EQ(Run({"instances"}).out, "(default)\n");
+  EXPECT_TRUE(store_->Instances(kApplication).empty());
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Files().folder) / "instances"));
+  EXPECT_EQ(Stored("txtPort"), "<absent>");
+}
+
+TEST_F(InstancesTest, TheVariableNamesTheInstanceAndTheOptionWins) {
+  testing_support::EnvironmentVariable named("HOSTDECK_INSTANCE", "ctf");
+  ASSERT_EQ(Run({"set", "txtPort=1111"}).exit_code, kCliOk);
+  ASSERT_EQ(Run({"--instance", "dm", "set", "txtPort=2222"}).exit_code, kCliOk);
+  EXPECT_EQ(
+      platform::SettingsStore::ForCurrentUser("ctf")->Read(kApplication, kSection, "txtPort", ""),
+      "1111");
+  EXPECT_EQ(
+      platform::SettingsStore::ForCurrentUser("dm")->Read(kApplication, kSection, "txtPort", ""),
+      "2222");
+  EXPECT_EQ(Stored("txtPort"), "<absent>");
+}
+
+TEST_F(InstancesTest, OneInstancesLockHoldsNoOtherInstanceBack) {
+  std::unique_ptr<platform::SettingsStore> ctf = platform::SettingsStore::ForCurrentUser("ctf");
+  platform::Status status;
+  auto held = ctf->LockForUpdate(kApplication, std::chrono::milliseconds(0), &status);
+  ASSERT_NE(held, nullptr) << status.message();
+  auto at_once = std::chrono::milliseconds(0);
+  EXPECT_EQ(RunWith(*store_, {"--instance", "dm", "set", "txtPort=2"}, at_once).exit_code, kCliOk);
+  EXPECT_EQ(RunWith(*store_, {"set", "txtPort=3"}, at_once).exit_code, kCliOk);
+  EXPECT_EQ(RunWith(*store_, {"--instance", "ctf", "set", "txtPort=4"}, at_once).exit_code,
+            kCliRefused);
+}
+
+TEST_F(InstancesTest, CopyFromMakesAnInstanceOfAnothersStoredSettings) {
+  game_.StoreAsGameFolder(*store_);
+  ASSERT_EQ(Run({"set", "txtServerName=Public", "txtServerPassword=club", "chkSavePasswords=1",
+                 "txtPort=7000"})
+                .exit_code,
+            kCliOk);
+  ASSERT_EQ(Run({"--instance", "test", "copy-from"}).exit_code, kCliOk);
+  std::string copied = Run({"--instance", "test", "show", "--show-passwords"}).out;
+  EXPECT_NE(copied.find("txtServerName=Public\n"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("txtPort=7000\n"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("txtServerPassword=club\n"), std::string::npos) << copied;
+  EXPECT_NE(copied.find("PathOfZarn=" + game_.folder() + "\n"), std::string::npos) << copied;
+  ASSERT_EQ(Run({"--instance", "test", "copy-from", "test"}).exit_code, kCliRefused);
+  Result again = Run({"--instance", "test", "copy-from"});
+  EXPECT_EQ(again.exit_code, kCliRefused);
+  EXPECT_EQ(again.err,
+            "warning: The instance test has settings already; they are left as "
+            "they are.\n");
+  EXPECT_EQ(Run({"--instance", "other", "copy-from", "nowhere"}).exit_code, kCliRefused);
+  EXPECT_EQ(Run({"copy-from"}).exit_code, kCliUsage);
+  ASSERT_EQ(Run({"--instance", "second", "copy-from", "test"}).exit_code, kCliOk);
+  EXPECT_NE(Run({"--instance", "second", "show"}).out.find("txtServerName=Public\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "launcher/core/instances.h"
 #include "launcher/core/server_host.h"
 #include "launcher/test_support/cli_program.h"
 #include "launcher/test_support/sample_game.h"
@@ -67,7 +68,7 @@ class ServerOwnerTest : public ::testing::Test {
   }
   HostFiles Files() const {
     HostFiles files;
-    EXPECT_TRUE(DefaultHostFiles(&files).ok());
+    EXPECT_TRUE(HostFilesOf("", &files).ok());
     return files;
   }
   static bool EndsWithin(std::int64_t pid, std::chrono::seconds limit) {

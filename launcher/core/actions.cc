@@ -250,6 +250,11 @@ Outcome Actions::CheckLaunch(PreparedLaunch* launch) {
 
   // A second server on a port in use would start and fail on its own.
   int port = std::stoi(v.port);
+  if (port_guard_) {
+    if (std::optional<Message> taken = port_guard_(static_cast<std::uint16_t>(port))) {
+      return Outcome::Refused(*taken);
+    }
+  }
   bool in_use = false;
   platform::Status bound = platform::TryBindUdpPort(static_cast<std::uint16_t>(port), &in_use);
   if (!bound.ok()) {

@@ -13,7 +13,9 @@
 // Launch.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -109,11 +111,17 @@ class Actions {
   // refusal or what came of the start.
   LaunchOutcome Launch(const ServerStart& start, const std::function<void(const Message&)>& tell);
 
+  // A check of the game port that CheckLaunch makes before the system's: its
+  // refusal, or nothing (OtherInstancesPortGuard).
+  using PortGuard = std::function<std::optional<Message>(std::uint16_t game_port)>;
+  void set_port_guard(PortGuard guard) { port_guard_ = std::move(guard); }
+
  private:
   platform::SettingsStore& store_;
   std::string own_folder_;
   ServerSettings settings_;
   std::string made_password_;
+  PortGuard port_guard_;
 };
 
 }  // namespace hostdeck

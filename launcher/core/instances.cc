@@ -1,6 +1,7 @@
 #include "launcher/core/instances.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -18,18 +19,20 @@ std::string Shown(std::string_view instance) {
   return instance.empty() ? std::string(kDefaultInstanceName) : std::string(instance);
 }
 
-// The instances that have a state folder.
+// The instances that have something in their state folder.
 std::vector<std::string> InstancesWithState() {
   std::vector<std::string> names;
   platform::Status status;
   std::string folder = platform::StateFolder(kApplication, &status);
   if (!status.ok()) return names;
   std::error_code error;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(folder) / kInstancesFolder,
-                                           error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(
+           std::filesystem::path(folder) / kInstancesFolder, error)) {
+    // A status of a name that has nothing leaves an empty folder; it names no instance.
     std::string name = entry.path().filename().string();
-    if (IsInstanceName(name)) names.push_back(name);
+    if (IsInstanceName(name) && !std::filesystem::is_empty(entry.path(), error)) {
+      names.push_back(name);
+    }
   }
   return names;
 }
@@ -39,9 +42,36 @@ std::vector<std::string> InstancesWithState() {
 bool IsInstanceName(std::string_view name) {
   if (name.empty() || name.size() > kLongestInstanceName || name.front() == '-') return false;
   return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '_';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
   });
+}
+
+WindowArguments ParseWindowArguments(const std::vector<std::string>& args) {
+  WindowArguments parsed;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string option = args[i];
+    std::transform(option.begin(), option.end(), option.begin(), [](char c) {
+      return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    if (option != "/instance") continue;
+    if (i + 1 == args.size()) {
+      parsed.error = InstanceNotGiven();
+      break;
+    }
+    parsed.instance = args[++i];
+    if (!IsInstanceName(parsed.instance)) {
+      parsed.error = BadInstanceName(parsed.instance);
+      break;
+    }
+  }
+  return parsed;
+}
+
+std::string InstanceCaption(std::string_view caption, std::string_view instance) {
+  std::string shown(caption);
+  if (!instance.empty()) shown += " - " + std::string(instance);
+  return shown;
 }
 
 platform::Status HostFilesOf(std::string_view instance, HostFiles* files) {
@@ -72,8 +102,8 @@ std::vector<std::string> AllInstances(const platform::SettingsStore& store) {
 }
 
 std::optional<PortInUseBy> FindPortInUse(const platform::SettingsStore& store,
-                                          std::string_view instance, std::uint16_t game_port,
-                                          std::uint16_t query_port) {
+                                         std::string_view instance, std::uint16_t game_port,
+                                         std::uint16_t query_port) {
   for (const std::string& other : AllInstances(store)) {
     HostFiles files;
     HostedServer found;
@@ -90,6 +120,20 @@ std::optional<PortInUseBy> FindPortInUse(const platform::SettingsStore& store,
   return std::nullopt;
 }
 
+Actions::PortGuard OtherInstancesPortGuard(const platform::SettingsStore& store,
+                                           std::string instance, std::uint16_t query_port) {
+  return [&store, instance = std::move(instance),
+          query_port](std::uint16_t game_port) -> std::optional<Message> {
+    std::uint16_t own_query_port =
+        query_port != 0 ? query_port : static_cast<std::uint16_t>(game_port + kQueryPortOffset);
+    if (std::optional<PortInUseBy> used =
+            FindPortInUse(store, instance, game_port, own_query_port)) {
+      return PortOfInstance(Shown(used->instance), used->port);
+    }
+    return std::nullopt;
+  };
+}
+
 Outcome StatusOfAll(const platform::SettingsStore& store) {
   Outcome outcome{.kind = Outcome::Kind::kNotRunning, .report = {}, .messages = {}};
   for (const std::string& instance : AllInstances(store)) {
@@ -104,8 +148,7 @@ Outcome StatusOfAll(const platform::SettingsStore& store) {
       outcome.kind = Outcome::Kind::kDone;
       std::string answer;
       if (found.record.query_port != 0) {
-        QueryResult asked =
-            QueryServer(std::string(kDefaultQueryHost), found.record.query_port);
+        QueryResult asked = QueryServer(std::string(kDefaultQueryHost), found.record.query_port);
         answer = asked.outcome == QueryOutcome::kAnswered ? AnswerSummary(asked.info) : "";
       }
       line = InstanceRunning(UtcTimeText(found.record.started_at), found.record.process.pid,
@@ -146,9 +189,11 @@ Outcome CopySettings(std::string_view from, std::string_view to) {
   auto lock = target->LockForUpdate(kApplication, std::chrono::seconds(10), &status);
   if (lock == nullptr) return Outcome::Failed({status.message(), Icon::kCritical});
   platform::SettingsSnapshot stored = source->ReadAll(kApplication);
-  if (!stored.readable().ok()) return Outcome::Failed(SettingsUnreadable(stored.readable().message()));
+  if (!stored.readable().ok())
+    return Outcome::Failed(SettingsUnreadable(stored.readable().message()));
   std::vector<std::string> instances = source->Instances(kApplication);
-  bool exists = from.empty() || std::find(instances.begin(), instances.end(), from) != instances.end();
+  bool exists =
+      from.empty() || std::find(instances.begin(), instances.end(), from) != instances.end();
   if (!exists) return Outcome::Refused(InstanceUnknownName(Shown(from)));
   platform::SettingsSnapshot existing = target->ReadAll(kApplication);
   if (!existing.readable().ok()) {

@@ -1,13 +1,18 @@
 #include "launcher/core/main_window.h"
 
+#include "launcher/core/instances.h"
 #include "launcher/core/map_dialog.h"
 #include "launcher/core/mode_dialog.h"
 #include "launcher/core/path_dialog.h"
 
 namespace hostdeck {
 
-MainWindow::MainWindow(platform::SettingsStore& store, std::string own_folder, UiPort& ui)
-    : actions_(store, std::move(own_folder)), ui_(ui) {}
+MainWindow::MainWindow(platform::SettingsStore& store, std::string own_folder, UiPort& ui,
+                       std::string instance)
+    : actions_(store, std::move(own_folder)), ui_(ui) {
+  // Not onto the port of another instance's server.
+  actions_.set_port_guard(OtherInstancesPortGuard(store, std::move(instance)));
+}
 
 void MainWindow::Form_Load() { ShowOutcome(ui_, actions_.Load()); }
 

@@ -17,8 +17,10 @@ namespace hostdeck {
 
 class MainWindow {
  public:
-  // `own_folder`: the folder that holds the running program (MapList, Modes).
-  MainWindow(platform::SettingsStore& store, std::string own_folder, UiPort& ui);
+  // `own_folder`: the folder that holds the running program (MapList, Modes);
+  // `store`: the settings of `instance` ("" the default one).
+  MainWindow(platform::SettingsStore& store, std::string own_folder, UiPort& ui,
+             std::string instance = {});
 
   // The controls. Front ends write what the operator types and show what the
   // handlers leave; the map and mode boxes are locked against typing.

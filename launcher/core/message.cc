@@ -178,6 +178,8 @@ Message BadInstanceName(std::string_view name) {
           Icon::kWarning};
 }
 
+Message InstanceNotGiven() { return {"/instance needs the name of an instance.", Icon::kWarning}; }
+
 Message PortOfInstance(std::string_view instance, std::uint16_t port) {
   return {"Port " + std::to_string(port) + " is used by the server of the instance " +
               std::string(instance) + ". Please choose another port, or stop that server.",

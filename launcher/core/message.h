@@ -151,6 +151,7 @@ Message OwnerSilent(std::chrono::milliseconds wait, std::string_view reason);
 // Instances: several servers on one host, each with settings of its own.
 inline constexpr std::string_view kDefaultInstanceName = "(default)";
 Message BadInstanceName(std::string_view name);
+Message InstanceNotGiven();
 Message PortOfInstance(std::string_view instance, std::uint16_t port);
 std::string InstanceRunning(std::string_view since, std::int64_t pid, std::uint16_t game_port,
                             std::string_view answer);

@@ -19,7 +19,6 @@
 #include "platform/file_lock.h"
 #include "platform/file_reader.h"
 #include "platform/output_pipe.h"
-#include "platform/state_folder.h"
 
 namespace hostdeck {
 namespace {
@@ -367,12 +366,6 @@ std::string HostFiles::Record() const { return InFolder(folder, kServerRecordFil
 std::string HostFiles::Log() const { return InFolder(folder, kServerLogFile); }
 std::string HostFiles::OwnerLock() const { return InFolder(folder, "owner.lock"); }
 std::string HostFiles::StopRequest() const { return InFolder(folder, "stop.request"); }
-
-platform::Status DefaultHostFiles(HostFiles* files) {
-  platform::Status status;
-  files->folder = platform::StateFolder(kApplication, &status);
-  return status;
-}
 
 platform::Status FindServer(const HostFiles& files, HostedServer* found) {
   *found = {};

@@ -42,10 +42,6 @@ struct HostFiles {
 inline constexpr std::string_view kServerRecordFile = "server.record";
 inline constexpr std::string_view kServerLogFile = "server.log";
 
-// The files of the settings kept under kApplication, in its state folder
-// (made when absent).
-platform::Status DefaultHostFiles(HostFiles* files);
-
 // What is known of a set's server.
 struct HostedServer {
   enum class State {

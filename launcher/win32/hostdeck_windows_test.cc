@@ -271,6 +271,30 @@ TEST_F(HostdeckGuiTest, SettingsThatCannotBeReadAreReportedAtTheStartAndNotSaved
   EXPECT_EQ(Stored("txtServerName"), "Kept");
 }
 
+TEST_F(HostdeckGuiTest, AnInstanceOpensItsOwnSettingsUnderACaptionNamingIt) {
+  ASSERT_TRUE(store_->Write(kApplication, kApplication, "txtServerName", "Default").ok());
+  hostdeck_ = std::make_unique<testing_support::StartedProgram>(
+      platform::OwnFolder() + "\\Hostdeck.exe", "/instance ctf-2");
+  main_ = hostdeck_->WaitFor(InterfaceForm().window_class, std::string(kMainCaption) + " - ctf-2");
+  ASSERT_NE(main_, nullptr);
+  EXPECT_EQ(MainText("txtServerName"), "ZARNServer");
+  TypeInto(Main("txtServerName"), "CTF");
+  Click(Main("cmdExit"));
+  EXPECT_TRUE(hostdeck_->Ended());
+  std::unique_ptr<platform::SettingsStore> ctf = platform::SettingsStore::ForCurrentUser("ctf-2");
+  EXPECT_EQ(ctf->Read(kApplication, kApplication, "txtServerName", "(absent)"), "CTF");
+  EXPECT_EQ(Stored("txtServerName"), "Default");
+  EXPECT_EQ(Stored("txtPort"), "(absent)");
+
+  // A name that cannot be one opens nothing.
+  hostdeck_ = std::make_unique<testing_support::StartedProgram>(
+      platform::OwnFolder() + "\\Hostdeck.exe", "/INSTANCE ..\\up");
+  EXPECT_EQ(AnswerMessageBox(), BadInstanceName("..\\up").text);
+  EXPECT_TRUE(hostdeck_->Ended());
+  EXPECT_EQ(hostdeck_->ExitCode(), 1u);
+  EXPECT_EQ(store_->Instances(kApplication), std::vector<std::string>{"ctf-2"});
+}
+
 TEST_F(HostdeckGuiTest, ClearAllAsksFirstAndRestoresTheDefaultsOnYes) {
   constexpr std::string_view kQuestion =
       "Are you sure you want to restore all server settings to default?";

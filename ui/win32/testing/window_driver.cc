@@ -94,8 +94,9 @@ void Photograph(HWND window, std::string_view name) {
   EXPECT_TRUE(WaitForFile(picture)) << command;
 }
 
-StartedProgram::StartedProgram(const std::string& program) {
+StartedProgram::StartedProgram(const std::string& program, const std::string& arguments) {
   std::string command_line = "\"" + program + "\"";
+  if (!arguments.empty()) command_line += " " + arguments;
   STARTUPINFOA startup{};
   startup.cb = sizeof(startup);
   PROCESS_INFORMATION process{};

@@ -37,8 +37,8 @@ void Photograph(HWND window, std::string_view name);
 
 class StartedProgram {
  public:
-  // Starts `program` (a full path) without arguments.
-  explicit StartedProgram(const std::string& program);
+  // Starts `program` (a full path) with `arguments` (as a command line has them).
+  explicit StartedProgram(const std::string& program, const std::string& arguments = {});
   // Ends the program if it is still running.
   ~StartedProgram();
   StartedProgram(const StartedProgram&) = delete;
