@@ -728,7 +728,8 @@ TEST_F(InstancesTest, TwoInstancesRunAtOnceAndStopOneByOne) {
   std::string default_before = Run({"show", "--show-passwords"}).out;
 
   PlanInstanceServer("ctf", game_, "catch ready wait exit=0\n");
-  PlanInstanceServer("dm_2", other_game_, "catch ready wait exit=0\n");
+  PlanInstanceServer("dm_2", other_game_,
+                     "map=DM_Amos player=Ann,3,40,0 query catch ready wait exit=0\n");
   std::uint16_t ctf_port = testing_support::FreeUdpPort();
   std::uint16_t dm_port = testing_support::FreeUdpPort();
   ASSERT_EQ(Run({"--instance=ctf", "set", "txtServerName=CTF"}).exit_code, kCliOk);
@@ -750,6 +751,9 @@ TEST_F(InstancesTest, TwoInstancesRunAtOnceAndStopOneByOne) {
   EXPECT_NE(all.out.find("process " + ServerFile(".ready") + ", port " + std::to_string(ctf_port) +
                          ", not answering\ndm_2: running since "),
             std::string::npos)
+      << all.out;
+  EXPECT_TRUE(
+      all.out.ends_with(", port " + std::to_string(dm_port) + ", 1/16 players on DM_Amos (FBI)\n"))
       << all.out;
 
   Result stopped = Run({"--instance", "ctf", "stop"});
