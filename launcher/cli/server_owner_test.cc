@@ -14,10 +14,13 @@
 
 #include "launcher/core/instances.h"
 #include "launcher/core/server_host.h"
+#include "launcher/core/server_record.h"
 #include "launcher/test_support/cli_program.h"
 #include "launcher/test_support/sample_game.h"
 #include "platform/detached_process.h"
+#include "platform/file_lock.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/running_process.h"
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
@@ -123,6 +126,49 @@ TEST_F(ServerOwnerTest, AForegroundRunIsSeenByStatusAndEndedByStop) {
 
 // "stop" reaches whatever the server started, and a run that is stopped ends
 // what the server left behind too.
+TEST_F(ServerOwnerTest, AnOwnerWhoseLaunchWentBeforeItsAnswerKeepsTheServer) {
+  Plan("catch ready wait exit=0\n");
+  OwnedRun run;
+  run.executable = server();
+  run.shown_command_line = "ucc.exe";
+  run.detached = true;
+  {
+    platform::Status status;
+    std::unique_ptr<platform::DetachedProcess> owner =
+        platform::DetachedProcess::Start(HOSTDECK_CLI_PROGRAM, "supervise", &status);
+    ASSERT_NE(owner, nullptr) << status.message();
+    ASSERT_TRUE(owner->Tell(FormatOwnedRun(run)).ok());
+  }  // gone without reading the answer, as a launch killed while it waits
+  std::int64_t pid = Ready();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ProgramRun status = Cli({"status"});
+  EXPECT_EQ(status.exit_code, 0) << status.output << status.error;
+  EXPECT_NE(status.output.find(", process " + std::to_string(pid) + ":\n"), std::string::npos)
+      << status.output;
+  ExpectDone(Cli({"stop"}));
+  EXPECT_TRUE(EndsWithin(pid, std::chrono::seconds(10)));
+}
+
+TEST_F(ServerOwnerTest, AnEndedRunIsForgottenOnlyWhileNoOwnerIsAtWork) {
+  platform::ProcessIdentity self;
+  ASSERT_TRUE(platform::IdentifyOwnProcess(&self).ok());
+  ServerRecord ended;
+  ended.process = {.pid = self.pid, .start = self.start + "1"};  // its id given again since
+  ended.command_line = "ucc.exe";
+  ASSERT_TRUE(WriteServerRecord(Files().Record(), ended).ok());
+  {
+    // An owner at work may have written the record since "status" read it.
+    platform::Status status;
+    std::unique_ptr<platform::FileLock> at_work =
+        platform::FileLock::TryTake(Files().OwnerLock(), &status);
+    ASSERT_NE(at_work, nullptr) << status.message();
+    EXPECT_EQ(Cli({"status"}).exit_code, 3);
+    EXPECT_TRUE(platform::FileExist(Files().Record()));
+  }
+  EXPECT_EQ(Cli({"status"}).exit_code, 3);
+  EXPECT_FALSE(platform::FileExist(Files().Record()));
+}
+
 TEST_F(ServerOwnerTest, AStopEndsTheServersWholeGroup) {
   struct Case {
     std::string plan;

@@ -136,6 +136,16 @@ Outcome FailedBy(const platform::Status& status) {
 
 // Forgets the record of a run that has ended; a failure is a warning.
 void Forget(const HostFiles& files, Outcome* outcome) {
+  // An owner at work (it holds the owner lock) may have written a record of its
+  // own since ours was read: the record is read again while no owner can be.
+  platform::Status status;
+  std::unique_ptr<platform::FileLock> no_owner =
+      platform::FileLock::TryTake(files.OwnerLock(), &status);
+  HostedServer now;
+  if (no_owner == nullptr || !FindServer(files, &now).ok() ||
+      now.state != HostedServer::State::kEnded) {
+    return;
+  }
   platform::Status removed = RemoveServerRecord(files.Record());
   if (!removed.ok()) outcome->messages.push_back({removed.message(), Icon::kWarning});
 }

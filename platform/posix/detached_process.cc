@@ -43,6 +43,31 @@ Status ReadToEnd(int fd, size_t limit, Clock::time_point deadline, const std::st
   }
 }
 
+// Writes all of `text` to `fd`; `what` names the write in its error. A reader that has gone must
+// not end us by SIGPIPE: the signal is held back, and taken away if the write raised it.
+Status WriteAll(int fd, std::string_view text, const std::string& what) {
+  sigset_t pipe_signal, previous;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
+  Status status;
+  while (!text.empty()) {
+    ssize_t written = write(fd, text.data(), text.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0) {
+      status = ErrnoStatus(what, errno);
+      if (errno == EPIPE) {
+        timespec now = {0, 0};
+        sigtimedwait(&pipe_signal, nullptr, &now);
+      }
+      break;
+    }
+    text.remove_prefix(static_cast<size_t>(written));
+  }
+  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  return status;
+}
+
 class PosixDetachedProcess final : public DetachedProcess {
  public:
   PosixDetachedProcess(ProcessIdentity identity, FileDescriptor input, FileDescriptor output)
@@ -51,27 +76,8 @@ class PosixDetachedProcess final : public DetachedProcess {
   const ProcessIdentity& identity() const override { return identity_; }
 
   Status Tell(std::string_view text) override {
-    // A program that ended early must not end us by SIGPIPE: the signal is
-    // held back, and taken away if the write raised it.
-    sigset_t pipe_signal, previous;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
-    Status status;
-    while (!text.empty()) {
-      ssize_t written = write(input_.Get(), text.data(), text.size());
-      if (written < 0 && errno == EINTR) continue;
-      if (written < 0) {
-        status = ErrnoStatus("Cannot write to process " + std::to_string(identity_.pid), errno);
-        if (errno == EPIPE) {
-          timespec now = {0, 0};
-          sigtimedwait(&pipe_signal, nullptr, &now);
-        }
-        break;
-      }
-      text.remove_prefix(static_cast<size_t>(written));
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    Status status =
+        WriteAll(input_.Get(), text, "Cannot write to process " + std::to_string(identity_.pid));
     input_.Reset();
     return status;
   }
@@ -126,12 +132,8 @@ Status ReadStandardInput(size_t limit, std::chrono::milliseconds wait, std::stri
 }
 
 void AnswerAndDetach(std::string_view answer) {
-  while (!answer.empty()) {
-    ssize_t written = write(1, answer.data(), answer.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) break;  // nobody listens: nothing to tell
-    answer.remove_prefix(static_cast<size_t>(written));
-  }
+  // A launch killed while it waited reads nothing; the run goes on without it.
+  WriteAll(1, answer, "Cannot answer").IgnoreError();
   FileDescriptor nothing(open("/dev/null", O_RDWR | O_CLOEXEC));
   if (!nothing) return;
   for (int stream : {0, 1, 2}) dup2(nothing.Get(), stream);
