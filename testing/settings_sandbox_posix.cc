@@ -1,6 +1,4 @@
-#include <cstdlib>
-#include <optional>
-
+#include "testing/environment_variable.h"
 #include "testing/settings_sandbox.h"
 #include "testing/temp_dir.h"
 
@@ -11,23 +9,12 @@ namespace {
 // An environment variable pointed at a folder of its own while it lives.
 class RedirectedFolder {
  public:
-  explicit RedirectedFolder(const char* variable) : variable_(variable) {
-    if (const char* previous = std::getenv(variable)) previous_ = previous;
-    setenv(variable, folder_.str().c_str(), 1);
-  }
-  ~RedirectedFolder() {
-    if (previous_) {
-      setenv(variable_, previous_->c_str(), 1);
-    } else {
-      unsetenv(variable_);
-    }
-  }
+  explicit RedirectedFolder(const char* variable) : variable_(variable, folder_.str()) {}
   const TempDir& folder() const { return folder_; }
 
  private:
-  const char* variable_;
   TempDir folder_;
-  std::optional<std::string> previous_;
+  EnvironmentVariable variable_;
 };
 
 }  // namespace

@@ -70,10 +70,7 @@ TEST(HostdeckCliCrashSafetyTest, AKilledSaveLeavesTheOldOrTheNewSettingsAndNothi
 TEST(HostdeckCliCrashSafetyTest, AKilledLaunchLeavesNoServerThatStatusCannotSeeAndNeverTwo) {
   testing_support::SettingsSandbox sandbox("LaunchdeckByKestrin");
   SampleGame game;
-  ExpectDone(Cli({"path", game.folder()}));
-  ExpectDone(Cli({"map", "FBI"}));
-  ExpectDone(Cli({"set", "txtPort=" + std::to_string(testing_support::FreeUdpPort()),
-                  "chkSavePasswords=1", "txtAdministratorPassword=boss"}));
+  SetUpServerOf(game);
   WriteFile(game.server().string() + ".plan", "sleep=60000\n");
   std::vector<std::string> launch = {"launch", "txtAccountName=op", "txtAccountPassword=pw"};
   auto servers = [&] { return testing_support::ProcessesRunning(game.server()); };

@@ -317,9 +317,7 @@ class Run {
 
   void Instances(Arguments& args) {
     args.Rest(0);
-    for (const std::string& name : AllInstances(store_)) {
-      out_ << (name.empty() ? kDefaultInstanceName : name) << '\n';
-    }
+    Tell(ListInstances(store_));
   }
 
   void CopyFrom(Arguments& args) {

@@ -46,13 +46,7 @@ std::vector<std::string> Launch(std::vector<std::string> options = {}) {
 
 class ServerOwnerTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ExpectDone(Cli({"path", game_.folder()}));
-    ExpectDone(Cli({"map", "FBI"}));
-    // A port of our own, and a password of the operator's rather than one made.
-    ExpectDone(Cli({"set", "txtPort=" + std::to_string(testing_support::FreeUdpPort()),
-                    "chkSavePasswords=1", "txtAdministratorPassword=boss"}));
-  }
+  void SetUp() override { SetUpServerOf(game_); }
   void TearDown() override { Cli({"stop", "--grace", "0"}); }
 
   void Plan(const std::string& plan) const {

@@ -19,6 +19,7 @@
 #include "launcher/test_support/cli_program.h"
 #include "launcher/test_support/sample_game.h"
 #include "platform/detached_process.h"
+#include "testing/environment_variable.h"
 #include "testing/http_stand_in.h"
 #include "testing/run_program.h"
 #include "testing/settings_sandbox.h"
@@ -38,12 +39,7 @@ std::string WithoutCarriageReturns(std::string text) {
 
 class ServerWatchTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ExpectDone(Cli({"path", game_.folder()}));
-    ExpectDone(Cli({"map", "FBI"}));
-    ExpectDone(Cli({"set", "txtPort=" + std::to_string(testing_support::FreeUdpPort()),
-                    "chkSavePasswords=1", "txtAdministratorPassword=boss"}));
-  }
+  void SetUp() override { SetUpServerOf(game_); }
   void TearDown() override { Cli({"stop", "--grace", "0"}); }
 
   void Plan(const std::string& plan) const {
@@ -151,18 +147,11 @@ TEST_F(ServerWatchTest, AgonesIsToldReadyHealthAndPlayersUntilTheHangThenShutdow
   ASSERT_NE(sidecar.port(), 0);
   Plan("player=Ann,3,40,0 query sleep=4000 answers=none sleep=60000\n");
   std::string port = std::to_string(sidecar.port());
-#ifdef _WIN32
-  SetEnvironmentVariableA("AGONES_SDK_HTTP_PORT", port.c_str());
-#else
-  setenv("AGONES_SDK_HTTP_PORT", port.c_str(), 1);
-#endif
-  std::unique_ptr<platform::DetachedProcess> run =
-      StartInForeground({"--agones", "--hang-after", "2", "--grace", "1"});
-#ifdef _WIN32
-  SetEnvironmentVariableA("AGONES_SDK_HTTP_PORT", nullptr);
-#else
-  unsetenv("AGONES_SDK_HTTP_PORT");
-#endif
+  std::unique_ptr<platform::DetachedProcess> run;
+  {
+    testing_support::EnvironmentVariable sdk("AGONES_SDK_HTTP_PORT", port);
+    run = StartInForeground({"--agones", "--hang-after", "2", "--grace", "1"});
+  }
   ASSERT_NE(run, nullptr);
   OutputOf(*run);
   std::vector<std::string> calls;
@@ -201,15 +190,15 @@ TEST_F(ServerWatchTest, SystemdIsToldReadyStatusWatchdogAndStoppingWhileASlowHoo
   };
 
   Plan("map=DM_Amos query catch wait exit=0\n");
-  setenv("NOTIFY_SOCKET", socket_path.c_str(), 1);
-  setenv("WATCHDOG_USEC", "30000000", 1);
   // The hook of "started" waits for the test, which waits for READY=1.
   std::string go = File("go.flag");
-  std::unique_ptr<platform::DetachedProcess> run =
-      StartInForeground({}, "if [ \"$HOSTDECK_EVENT\" = started ]; then while [ ! -f '" + go +
-                                "' ]; do sleep 0.1; done; fi; " + Hook());
-  unsetenv("NOTIFY_SOCKET");
-  unsetenv("WATCHDOG_USEC");
+  std::unique_ptr<platform::DetachedProcess> run;
+  {
+    testing_support::EnvironmentVariable notify("NOTIFY_SOCKET", socket_path);
+    testing_support::EnvironmentVariable watchdog("WATCHDOG_USEC", "30000000");
+    run = StartInForeground({}, "if [ \"$HOSTDECK_EVENT\" = started ]; then while [ ! -f '" + go +
+                                    "' ]; do sleep 0.1; done; fi; " + Hook());
+  }
   ASSERT_NE(run, nullptr);
   EXPECT_EQ(receive(), "READY=1\nSTATUS=0/16 players on DM_Amos (FBI)");
   EXPECT_EQ(receive(), "STATUS=0/16 players on DM_Amos (FBI)\nWATCHDOG=1");
@@ -236,20 +225,19 @@ TEST(WebhookHookTest, PostsTheEventAsJsonToTheWebhook) {
   testing_support::HttpStandIn webhook(
       {testing_support::HttpAnswer{.kind = {}, .status = 204, .body = ""}});
   ASSERT_NE(webhook.port(), 0);
-  setenv("HOSTDECK_EVENT", "hung", 1);
-  setenv("HOSTDECK_INSTANCE", "ctf", 1);
-  setenv("HOSTDECK_DETAIL", "said \"no\" \\ then\tnothing", 1);
-  setenv("HOSTDECK_EXIT_STATUS", "143", 1);
-  ProgramRun posted = testing_support::RunProgram(
-      "/bin/sh", platform::JoinArguments(
-                     {HOSTDECK_WEBHOOK_SCRIPT,
-                      "http://127.0.0.1:" + std::to_string(webhook.port()) + "/api/webhooks/1/x"}));
-  setenv("HOSTDECK_EVENT", "started", 1);
-  ProgramRun skipped = testing_support::RunProgram(
-      "/bin/sh", platform::JoinArguments({HOSTDECK_WEBHOOK_SCRIPT, "http://127.0.0.1:1/"}));
-  for (const char* name :
-       {"HOSTDECK_EVENT", "HOSTDECK_INSTANCE", "HOSTDECK_DETAIL", "HOSTDECK_EXIT_STATUS"}) {
-    unsetenv(name);
+  ProgramRun posted, skipped;
+  {
+    testing_support::EnvironmentVariable event("HOSTDECK_EVENT", "hung");
+    testing_support::EnvironmentVariable instance("HOSTDECK_INSTANCE", "ctf");
+    testing_support::EnvironmentVariable detail("HOSTDECK_DETAIL", "said \"no\" \\ then\tnothing");
+    testing_support::EnvironmentVariable exit_status("HOSTDECK_EXIT_STATUS", "143");
+    posted = testing_support::RunProgram(
+        "/bin/sh", platform::JoinArguments({HOSTDECK_WEBHOOK_SCRIPT,
+                                            "http://127.0.0.1:" + std::to_string(webhook.port()) +
+                                                "/api/webhooks/1/x"}));
+    testing_support::EnvironmentVariable started("HOSTDECK_EVENT", "started");
+    skipped = testing_support::RunProgram(
+        "/bin/sh", platform::JoinArguments({HOSTDECK_WEBHOOK_SCRIPT, "http://127.0.0.1:1/"}));
   }
   EXPECT_EQ(posted.exit_code, 0) << posted.error;
   EXPECT_EQ(skipped.exit_code, 0) << "an event not worth a message is not sent";

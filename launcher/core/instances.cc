@@ -101,6 +101,14 @@ std::vector<std::string> AllInstances(const platform::SettingsStore& store) {
   return names;
 }
 
+Outcome ListInstances(const platform::SettingsStore& store) {
+  Outcome listed = Outcome::Done();
+  for (const std::string& instance : AllInstances(store)) {
+    listed.report += (listed.report.empty() ? "" : "\n") + Shown(instance);
+  }
+  return listed;
+}
+
 std::optional<PortInUseBy> FindPortInUse(const platform::SettingsStore& store,
                                          std::string_view instance, std::uint16_t game_port,
                                          std::uint16_t query_port) {

@@ -45,6 +45,9 @@ platform::Status HostFilesOf(std::string_view instance, HostFiles* files);
 // then the named ones in the order of their names.
 std::vector<std::string> AllInstances(const platform::SettingsStore& store);
 
+// "instances": a line for each of AllInstances, the default one as "(default)".
+Outcome ListInstances(const platform::SettingsStore& store);
+
 // A running server of an instance other than `instance` that uses one of the
 // ports a launch of `instance` would use (its game port or its query port) as
 // its own game or query port.

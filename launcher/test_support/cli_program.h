@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "launcher/test_support/sample_game.h"
 #include "platform/command_line.h"
 #include "testing/run_program.h"
+#include "testing/udp_socket.h"
 
 namespace hostdeck {
 
@@ -20,6 +22,16 @@ inline void ExpectDone(const testing_support::ProgramRun& run) {
   EXPECT_TRUE(run.ended);
   EXPECT_EQ(run.exit_code, 0) << run.error;
   EXPECT_EQ(run.error, "");
+}
+
+// Through the program as an operator would: `game` as the game folder, a map,
+// a free port of the test's own, and an administrator password of the
+// operator's rather than one made.
+inline void SetUpServerOf(const SampleGame& game) {
+  ExpectDone(Cli({"path", game.folder()}));
+  ExpectDone(Cli({"map", "FBI"}));
+  ExpectDone(Cli({"set", "txtPort=" + std::to_string(testing_support::FreeUdpPort()),
+                  "chkSavePasswords=1", "txtAdministratorPassword=boss"}));
 }
 
 }  // namespace hostdeck

@@ -8,6 +8,7 @@
 
 #include "platform/posix/errno_status.h"
 #include "platform/posix/handles.h"
+#include "platform/posix/write_all.h"
 
 namespace platform {
 namespace {
@@ -18,16 +19,10 @@ class PosixAppendingFile final : public AppendingFile {
       : path_(std::move(path)), fd_(std::move(fd)), size_(size) {}
 
   Status Append(std::string_view data) override {
-    while (!data.empty()) {
-      ssize_t written = write(fd_.Get(), data.data(), data.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return ErrnoStatus("Cannot write " + path_, errno);
-      }
-      data.remove_prefix(static_cast<size_t>(written));
-      size_ += static_cast<std::uint64_t>(written);
-    }
-    return Status::Ok();
+    std::size_t written = 0;
+    Status status = WriteAll(fd_.Get(), data, "Cannot write " + path_, &written);
+    size_ += written;
+    return status;
   }
 
   std::uint64_t size() const override { return size_; }

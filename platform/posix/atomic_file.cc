@@ -10,6 +10,7 @@
 #include "platform/posix/atomic_file_posix.h"
 #include "platform/posix/errno_status.h"
 #include "platform/posix/handles.h"
+#include "platform/posix/write_all.h"
 
 namespace platform {
 namespace {
@@ -88,15 +89,10 @@ class PosixAtomicFileWriter final : public AtomicFileWriter {
   }
 
   Status Append(std::string_view data) override {
-    while (!data.empty()) {
-      ssize_t written = write(fd_.Get(), data.data(), data.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        return ErrnoStatus("Cannot write " + path_, errno);
-      }
-      data.remove_prefix(static_cast<size_t>(written));
-      written_ += static_cast<off_t>(written);
-    }
+    std::size_t written = 0;
+    Status status = WriteAll(fd_.Get(), data, "Cannot write " + path_, &written);
+    written_ += static_cast<off_t>(written);
+    if (!status.ok()) return status;
     // The disk starts on what is written while the rest is still coming, so
     // that the flush of the commit waits only for the last of it.
     if (written_ - started_ >= kStartWritingEvery) {

@@ -169,12 +169,8 @@ int GroupOf(const ChildProcess& child) {
 std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& executable,
                                                   std::string_view arguments, OutputPipe* output,
                                                   Status* status) {
-  std::string program;
-  std::vector<std::string> args;
-  PrepareProgram(executable, arguments, &program, &args);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  PreparedProgram prepared = PrepareProgram(executable, arguments);
+  std::vector<char*> argv = prepared.Argv();
 
   // A terminal is read only by its foreground group, which the server's own
   // group is not: a read would stop it.
@@ -207,7 +203,7 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const std::string& executable,
   if (pid == 0) {
     close(go_pipe[1]);
     BecomeServer(parent, nothing.Get(), output != nullptr ? WritingEndOf(*output) : -1, go_pipe[0],
-                 failed_pipe[1], program.c_str(), argv.data());
+                 failed_pipe[1], prepared.program.c_str(), argv.data());
   }
   int fork_error = errno;
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);

@@ -11,6 +11,7 @@
 #include "platform/posix/errno_status.h"
 #include "platform/posix/handles.h"
 #include "platform/posix/spawn.h"
+#include "platform/posix/write_all.h"
 
 namespace platform {
 namespace {
@@ -41,31 +42,6 @@ Status ReadToEnd(int fd, size_t limit, Clock::time_point deadline, const std::st
     }
     text->append(buffer, static_cast<size_t>(got));
   }
-}
-
-// Writes all of `text` to `fd`; `what` names the write in its error. A reader that has gone must
-// not end us by SIGPIPE: the signal is held back, and taken away if the write raised it.
-Status WriteAll(int fd, std::string_view text, const std::string& what) {
-  sigset_t pipe_signal, previous;
-  sigemptyset(&pipe_signal);
-  sigaddset(&pipe_signal, SIGPIPE);
-  pthread_sigmask(SIG_BLOCK, &pipe_signal, &previous);
-  Status status;
-  while (!text.empty()) {
-    ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written < 0) {
-      status = ErrnoStatus(what, errno);
-      if (errno == EPIPE) {
-        timespec now = {0, 0};
-        sigtimedwait(&pipe_signal, nullptr, &now);
-      }
-      break;
-    }
-    text.remove_prefix(static_cast<size_t>(written));
-  }
-  pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return status;
 }
 
 class PosixDetachedProcess final : public DetachedProcess {

@@ -53,28 +53,25 @@ std::string BootId() {
 
 }  // namespace
 
-void PrepareProgram(const std::string& executable, std::string_view arguments, std::string* program,
-                    std::vector<std::string>* args) {
-  *program = ResolvePath(executable);
-  *args = {*program};
-  for (std::string& arg : SplitArguments(arguments)) args->push_back(std::move(arg));
-  if (IsWindowsExecutable(*program)) {
+PreparedProgram PrepareProgram(const std::string& executable, std::string_view arguments) {
+  PreparedProgram prepared;
+  prepared.program = ResolvePath(executable);
+  prepared.args = {prepared.program};
+  for (std::string& arg : SplitArguments(arguments)) prepared.args.push_back(std::move(arg));
+  if (IsWindowsExecutable(prepared.program)) {
     std::string wine = FindOnPath("wine");
     if (!wine.empty()) {
-      args->insert(args->begin(), "wine");
-      *program = wine;
+      prepared.args.insert(prepared.args.begin(), "wine");
+      prepared.program = wine;
     }
   }
+  return prepared;
 }
 
 Status Spawn(const std::string& executable, std::string_view arguments, const SpawnOptions& options,
              pid_t* pid) {
-  std::string program;
-  std::vector<std::string> args;
-  PrepareProgram(executable, arguments, &program, &args);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  PreparedProgram prepared = PrepareProgram(executable, arguments);
+  std::vector<char*> argv = prepared.Argv();
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -93,7 +90,8 @@ Status Spawn(const std::string& executable, std::string_view arguments, const Sp
   short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
   if (options.own_session) flags |= POSIX_SPAWN_SETSID;
   posix_spawnattr_setflags(&attributes, flags);
-  int error = posix_spawn(pid, program.c_str(), &actions, &attributes, argv.data(), environ);
+  int error =
+      posix_spawn(pid, prepared.program.c_str(), &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return ErrnoStatus("Cannot start " + executable, error);

@@ -22,8 +22,7 @@ Status NotifyServiceManager(const std::string& socket_name, std::string_view mes
   }
   std::memcpy(address.sun_path, socket_name.data(), socket_name.size());
   if (socket_name[0] == '@') address.sun_path[0] = '\0';  // an abstract one
-  socklen_t length =
-      static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socket_name.size());
+  socklen_t length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + socket_name.size());
   FileDescriptor fd(socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!fd) return ErrnoStatus("Cannot make a socket for the service manager", errno);
   ssize_t sent = sendto(fd.Get(), message.data(), message.size(), MSG_NOSIGNAL,

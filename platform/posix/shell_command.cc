@@ -99,10 +99,10 @@ Status RunShellCommand(const std::string& command, const Environment& environmen
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     *exit_status = 128 + SIGKILL;
-    return Status::Error("It had not ended after " +
-                         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit)
-                                            .count()) +
-                         " s and was killed.");
+    return Status::Error(
+        "It had not ended after " +
+        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+        " s and was killed.");
   }
   *exit_status = WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   // What it left in its group has no one to wait for it.

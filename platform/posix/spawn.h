@@ -16,8 +16,19 @@ namespace platform {
 // The file to execute and the arguments it gets for `executable` with the
 // argument text `arguments`, as process.h says: the file found whatever its
 // case, through `wine` for a Windows program.
-void PrepareProgram(const std::string& executable, std::string_view arguments, std::string* program,
-                    std::vector<std::string>* args);
+struct PreparedProgram {
+  std::string program;
+  std::vector<std::string> args;
+
+  // What exec takes: pointers into `args`, then a null one.
+  std::vector<char*> Argv() {
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+  }
+};
+PreparedProgram PrepareProgram(const std::string& executable, std::string_view arguments);
 
 struct SpawnOptions {
   bool own_session = true;  // else in our process group, as a shell's job is
